@@ -1,0 +1,25 @@
+// The graph stream: the byte form of a measurement record, the whole content
+// of a *.gra file and of the graph clipboard block. Little-endian, a 74-byte
+// header, then the contour, the steps and the method arrays of set flags.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graph/graph_data.h"
+#include "platform/file.h"
+
+constexpr uint32_t kGraphHeaderBytes = 74;
+
+// 74 + 8 * nContourPts + 4 * nSteps * (1 + number of set flags).
+uint32_t GraphStreamSize(const GRAPHDATA& data);
+
+// Writes the stream; file errors pass on as CFileException.
+void GraphStreamWrite(const GRAPHDATA& data, CFile& sink);
+
+// Replaces the record's contents from a stream. Line ends the stream does not
+// carry keep their values, and the high half of xLine1From[2] stays. A stream
+// with a negative count, or shorter than its header calls for, is refused:
+// false, the record untouched, the reason in *pWhy. File errors pass on as
+// CFileException, also leaving the record untouched.
+bool GraphStreamRead(GRAPHDATA* pData, CFile& source, std::string* pWhy = nullptr);

@@ -1,0 +1,21 @@
+// Bitmap files: a 14-byte file header followed by the DIB block.
+#pragma once
+
+#include <string>
+
+#include "platform/file.h"
+#include "platform/global_memory.h"
+
+constexpr uint16_t kBitmapFileType = 0x4D42; // "BM"
+constexpr uint32_t kFileHeaderSize = 14;
+
+// Reads a bitmap file into a new DIB block owned by the caller; null when the
+// file is not a bitmap this system can hold (the reason goes to *pWhy).
+// Errors of the file itself arrive as CFileException.
+HGLOBAL DibReadFile(CFile& file, std::string* pWhy = nullptr);
+
+// Writes the file header and the block's body. False when there is no block,
+// it is not an info-header image, or its header claims more than the block
+// holds. Sets biSizeImage of an uncompressed image, as saving always has.
+// File errors pass on as CFileException.
+bool DibWriteFile(HGLOBAL hDib, CFile& file);

@@ -1,0 +1,227 @@
+#include "platform/file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const char* CauseText(CFileException::Cause cause)
+{
+    switch (cause) {
+    case CFileException::none: return "no error";
+    case CFileException::fileNotFound: return "file not found";
+    case CFileException::badPath: return "bad path";
+    case CFileException::tooManyOpenFiles: return "too many open files";
+    case CFileException::accessDenied: return "access denied";
+    case CFileException::invalidFile: return "invalid file";
+    case CFileException::removeCurrentDir: return "cannot remove current directory";
+    case CFileException::directoryFull: return "directory full";
+    case CFileException::badSeek: return "bad seek";
+    case CFileException::hardIO: return "hardware I/O error";
+    case CFileException::sharingViolation: return "sharing violation";
+    case CFileException::lockViolation: return "lock violation";
+    case CFileException::diskFull: return "disk full";
+    case CFileException::endOfFile: return "unexpected end of file";
+    case CFileException::genericException: break;
+    }
+    return "file error";
+}
+} // namespace
+
+CFileException::CFileException(Cause cause, int osError, std::string path)
+    : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(path))
+{
+    m_what = m_strFileName.empty() ? std::string() : m_strFileName + ": ";
+    m_what += osError ? std::strerror(osError) : CauseText(cause);
+}
+
+CFileException CFileException::FromErrno(int err, const std::string& path)
+{
+    Cause cause = genericException;
+    switch (err) {
+    case ENOENT: cause = fileNotFound; break;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EISDIR:
+    case EINVAL: cause = badPath; break;
+    case EMFILE:
+    case ENFILE: cause = tooManyOpenFiles; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: cause = accessDenied; break;
+    case ENOSPC:
+    case EDQUOT: cause = diskFull; break;
+    case EIO: cause = hardIO; break;
+    case ESPIPE: cause = badSeek; break;
+    default: break;
+    }
+    return CFileException(cause, err, path);
+}
+
+CDiskFile::CDiskFile(const std::string& path, Mode mode) : m_path(path)
+{
+    int flags = mode == modeRead ? O_RDONLY : (O_RDWR | O_CREAT | O_TRUNC);
+    m_fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        throw CFileException::FromErrno(errno, path);
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw CFileException(CFileException::badPath, EISDIR, path);
+    }
+}
+
+CDiskFile::~CDiskFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+uint64_t CDiskFile::GetLength() const
+{
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        throw CFileException::FromErrno(m_fd < 0 ? EBADF : errno, m_path);
+    return static_cast<uint64_t>(st.st_size);
+}
+
+uint64_t CDiskFile::GetPosition() const
+{
+    return m_pos;
+}
+
+size_t CDiskFile::Read(void* buffer, size_t count)
+{
+    auto* p = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(m_fd, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CFileException::FromErrno(errno, m_path);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    m_pos += done;
+    return done;
+}
+
+void CDiskFile::Write(const void* buffer, size_t count)
+{
+    auto* p = static_cast<const uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(m_fd, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CFileException::FromErrno(errno, m_path);
+        }
+        if (n == 0)
+            throw CFileException(CFileException::diskFull, ENOSPC, m_path);
+        done += static_cast<size_t>(n);
+    }
+    m_pos += done;
+}
+
+void CDiskFile::Close()
+{
+    if (m_fd < 0)
+        return;
+    int fd = m_fd;
+    m_fd = -1;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        int err = errno;
+        ::close(fd);
+        throw CFileException::FromErrno(err, m_path);
+    }
+    if (::close(fd) != 0)
+        throw CFileException::FromErrno(errno, m_path);
+}
+
+size_t CMemFile::Allowance(size_t count)
+{
+    if (!m_failArmed)
+        return count;
+    if (m_failAfter == 0)
+        throw CFileException(CFileException::hardIO, EIO, std::string());
+    size_t n = std::min(count, m_failAfter);
+    m_failAfter -= n;
+    return n;
+}
+
+size_t CMemFile::Read(void* buffer, size_t count)
+{
+    size_t avail = m_pos < m_bytes.size() ? m_bytes.size() - m_pos : 0;
+    size_t want = std::min(count, avail);
+    size_t n = Allowance(want);
+    if (n)
+        std::memcpy(buffer, m_bytes.data() + m_pos, n);
+    m_pos += n;
+    if (n < want)
+        throw CFileException(CFileException::hardIO, EIO, std::string());
+    return n;
+}
+
+void CMemFile::Write(const void* buffer, size_t count)
+{
+    size_t n = Allowance(count);
+    if (m_pos + n > m_bytes.size())
+        m_bytes.resize(m_pos + n);
+    if (n)
+        std::memcpy(m_bytes.data() + m_pos, buffer, n);
+    m_pos += n;
+    if (n < count)
+        throw CFileException(CFileException::diskFull, ENOSPC, std::string());
+}
+
+CAtomicFileWriter::CAtomicFileWriter(const std::string& path) : m_path(path)
+{
+    // mkstemp gives a fresh name beside the target, so the rename stays on one filesystem.
+    std::string templ = path + ".XXXXXX";
+    std::vector<char> name(templ.begin(), templ.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        throw CFileException::FromErrno(errno, path);
+    ::close(fd);
+    m_tempPath = name.data();
+    try {
+        m_file = new CDiskFile(m_tempPath, CDiskFile::modeCreate);
+    } catch (...) {
+        ::unlink(m_tempPath.c_str());
+        throw;
+    }
+}
+
+CAtomicFileWriter::~CAtomicFileWriter()
+{
+    delete m_file;
+    if (!m_committed)
+        ::unlink(m_tempPath.c_str());
+}
+
+void CAtomicFileWriter::Commit()
+{
+    m_file->Close();
+    // Keep the permissions an existing target had; new files get the usual umask.
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) == 0)
+        ::chmod(m_tempPath.c_str(), st.st_mode & 07777);
+    else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(m_tempPath.c_str(), 0666 & ~mask);
+    }
+    if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
+        throw CFileException::FromErrno(errno, m_path);
+    m_committed = true;
+}

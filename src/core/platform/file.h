@@ -1,0 +1,123 @@
+// File objects: the three operations the image and graph readers and writers
+// use, with a disk file over POSIX and an in-memory file for tests and the
+// clipboard.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+class CFileException : public std::exception {
+public:
+    enum Cause {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile,
+    };
+
+    CFileException(Cause cause, int osError, std::string path);
+    // Cause picked from an errno value.
+    static CFileException FromErrno(int err, const std::string& path);
+
+    Cause m_cause;
+    int m_lOsError;
+    std::string m_strFileName;
+
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    std::string m_what;
+};
+
+class CFile {
+public:
+    virtual ~CFile() = default;
+    virtual uint64_t GetLength() const = 0;
+    virtual uint64_t GetPosition() const = 0;
+    // Reads up to `count` bytes; the number read, 0 at the end. Throws CFileException.
+    virtual size_t Read(void* buffer, size_t count) = 0;
+    // Writes all `count` bytes or throws CFileException.
+    virtual void Write(const void* buffer, size_t count) = 0;
+};
+
+// A file on disk. Opening failures throw CFileException.
+class CDiskFile : public CFile {
+public:
+    enum Mode { modeRead, modeCreate };
+    CDiskFile(const std::string& path, Mode mode);
+    ~CDiskFile() override;
+    CDiskFile(const CDiskFile&) = delete;
+    CDiskFile& operator=(const CDiskFile&) = delete;
+
+    uint64_t GetLength() const override;
+    uint64_t GetPosition() const override;
+    size_t Read(void* buffer, size_t count) override;
+    void Write(const void* buffer, size_t count) override;
+    // Flushes to disk and closes; throws on a failed flush or close.
+    void Close();
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    uint64_t m_pos = 0;
+};
+
+// A file held in memory. It can be told to fail after a number of bytes
+// have been read or written, as a full disk or a failing device would.
+class CMemFile : public CFile {
+public:
+    CMemFile() = default;
+    explicit CMemFile(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+
+    uint64_t GetLength() const override { return m_bytes.size(); }
+    uint64_t GetPosition() const override { return m_pos; }
+    size_t Read(void* buffer, size_t count) override;
+    void Write(const void* buffer, size_t count) override;
+
+    void SeekToBegin() { m_pos = 0; }
+    // After `bytes` more bytes have moved, every read or write throws.
+    void SetFailAfter(size_t bytes) { m_failAfter = bytes; m_failArmed = true; }
+    const std::vector<uint8_t>& Data() const { return m_bytes; }
+    std::vector<uint8_t> TakeData() { m_pos = 0; return std::move(m_bytes); }
+
+private:
+    size_t Allowance(size_t count);
+
+    std::vector<uint8_t> m_bytes;
+    size_t m_pos = 0;
+    size_t m_failAfter = 0;
+    bool m_failArmed = false;
+};
+
+// Writes a whole file through a temporary beside the target, renamed over it
+// only after a complete write, so a failure never leaves a partial file.
+class CAtomicFileWriter {
+public:
+    explicit CAtomicFileWriter(const std::string& path); // throws CFileException
+    ~CAtomicFileWriter();                                // removes an uncommitted temporary
+    CAtomicFileWriter(const CAtomicFileWriter&) = delete;
+    CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
+
+    CFile& File() { return *m_file; }
+    void Commit(); // flush, close, rename; throws CFileException
+
+private:
+    std::string m_path;
+    std::string m_tempPath;
+    CDiskFile* m_file = nullptr;
+    bool m_committed = false;
+};

@@ -1,0 +1,36 @@
+// Generated particles for samples, tests and benchmarks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/global_memory.h"
+
+// A picture in display order: row 0 is the top row, one byte per pixel.
+struct CSampleImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+
+    uint8_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    uint8_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+CSampleImage MakeBlankImage(int width, int height, uint8_t background = 0);
+
+// Koch snowflake of the given level, filled with 255 on 0, centred in a
+// size x size image and about 0.9 of it across.
+CSampleImage MakeKochSnowflake(int level, int size);
+// A random aggregate of overlapping discs, each touching an earlier one.
+CSampleImage MakeAggregate(int size, int discs, uint32_t seed);
+// A filled disc of the given radius in the centre.
+CSampleImage MakeDisc(int size, double radius);
+
+// An 8-bit DIB block (info header, grey colour table of `colors` entries,
+// bottom-up rows) of the picture; null when out of memory.
+HGLOBAL SampleToDib(const CSampleImage& image, int colors = 256);
+// The same as a whole bitmap file.
+std::vector<uint8_t> SampleToBmpFile(const CSampleImage& image, int colors = 256);
+// Writes the bitmap file; false on failure.
+bool WriteSampleBmp(const CSampleImage& image, const std::string& path, int colors = 256);
