@@ -1,0 +1,135 @@
+#include "cli_measure.h"
+
+#include <string>
+
+#include "analysis/analysis_params.h"
+#include "analysis/particle_analysis.h"
+#include "cli_report.h"
+#include "graph/graph_stream.h"
+#include "image/dib.h"
+#include "image/dib_file.h"
+#include "platform/file.h"
+#include "platform/global_memory.h"
+
+namespace {
+
+constexpr int kExitMeasured = 0;
+constexpr int kExitNothing = 1;
+constexpr int kExitInput = 2;
+
+int Fail(std::ostream& err, int status, const std::string& line)
+{
+    err << "zandry-measure: " << line << "\n";
+    return status;
+}
+
+// Why a readable bitmap cannot be analysed, or empty when it can.
+std::string WhyNotAnalysable(HGLOBAL hDib)
+{
+    if (DibIsAnalysable(hDib))
+        return std::string();
+    CGlobalLock lock(hDib);
+    const uint8_t* p = lock.get();
+    if (lock.size() < kCoreHeaderSize)
+        return "the image is empty";
+    const int32_t w = DibPixelWidth(p), h = DibPixelHeight(p);
+    if (w < 0 || h < 0)
+        return "DIB is too large (negative width or height)";
+    if (w == 0 || h == 0)
+        return "the image is empty";
+    if (DibBitCount(p) != 8)
+        return "the image has " + std::to_string(DibBitCount(p)) +
+               " bits per pixel; only 8-bit images with a colour table can be analysed";
+    if (DibCompression(p) != BI_RGB)
+        return "the image is compressed; only uncompressed 8-bit images can be analysed";
+    if (DibColorCount(p) == 0)
+        return "the image has no colour table";
+    return "the image's pixel rows do not fit its block";
+}
+
+} // namespace
+
+int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err)
+{
+    const std::string& path = opts.imagePath;
+    CGlobalHandle dib;
+    try {
+        CDiskFile file(path, CDiskFile::modeRead);
+        std::string why;
+        dib.reset(DibReadFile(file, &why));
+        if (!dib)
+            return Fail(err, kExitInput, path + ": Couldn't load DIB (" + why + ")");
+    } catch (const CFileException& e) {
+        return Fail(err, kExitInput, "cannot read " + std::string(e.what()));
+    }
+
+    const std::string why = WhyNotAnalysable(dib.get());
+    if (!why.empty())
+        return Fail(err, kExitInput, path + ": cannot analyse: " + why);
+
+    CMeasuredImage image{};
+    {
+        CGlobalLock lock(dib.get());
+        const uint8_t* p = lock.get();
+        image.width = DibPixelWidth(p);
+        image.height = DibPixelHeight(p);
+        image.bitCount = DibBitCount(p);
+        image.colors = DibColorCount(p);
+        if (opts.seedX < 0 || opts.seedX >= image.width || opts.seedY < 0 || opts.seedY >= image.height)
+            return Fail(err, kExitInput,
+                        "seed " + std::to_string(opts.seedX) + "," + std::to_string(opts.seedY) +
+                            " is outside the " + std::to_string(image.width) + " x " +
+                            std::to_string(image.height) + " image");
+        // Rows are stored bottom-up; the seed's Y counts from the top.
+        const int32_t storedRow = image.height - 1 - opts.seedY;
+        const uint8_t seedValue = DibBitsPtr(p)[size_t(storedRow) * DibRowBytes(image.width, 8) + size_t(opts.seedX)];
+        image.particle = opts.haveParticle ? opts.particle : seedValue;
+        if (seedValue != image.particle)
+            return Fail(err, kExitNothing,
+                        "nothing to measure: the seed pixel has value " + std::to_string(seedValue) +
+                            ", not the particle value " + std::to_string(image.particle));
+    }
+
+    ANALYSISPARAMS params{};
+    params.hDibBlock = dib.get();
+    params.bHybrid = opts.hybrid;
+    params.bBoxCount = opts.boxCount;
+    params.bMass = opts.mass;
+    params.fMinStep = opts.minStep;
+    params.fMaxStep = opts.maxStep;
+    params.nSteps = opts.steps;
+    params.nSeedX = opts.seedX;
+    params.nSeedY = image.height - 1 - opts.seedY;
+    params.nParticleColor = image.particle;
+    params.nBackgroundColor = image.particle == 0 ? 255 : 0;
+    params.bComputeArea = opts.computeArea;
+
+    GRAPHDATA data;
+    GraphDataInit(&data);
+    CParticleAnalysis analysis;
+    if (!analysis.Run(&params, &data)) {
+        const AnalysisFailure f = analysis.GetFailure();
+        const int status = f == AnalysisFailure::SeedNotParticle || f == AnalysisFailure::Degenerate
+                               ? kExitNothing
+                               : kExitInput;
+        return Fail(err, status,
+                    (status == kExitNothing ? "nothing to measure: " : path + ": cannot analyse: ") +
+                        std::string(AnalysisFailureText(f)));
+    }
+
+    if (!opts.outGra.empty()) {
+        try {
+            CAtomicFileWriter writer(opts.outGra);
+            GraphStreamWrite(data, writer.File());
+            writer.Commit();
+        } catch (const CFileException& e) {
+            return Fail(err, kExitInput, "cannot write " + std::string(e.what()));
+        }
+    }
+
+    if (opts.format == CMeasureOptions::json)
+        WriteJsonReport(out, opts, image, data);
+    else
+        WriteTextReport(out, opts, image, data);
+    return kExitMeasured;
+}

@@ -1,0 +1,181 @@
+#include "cli_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "analysis/limits_correction.h"
+
+namespace {
+
+std::vector<std::string> SplitCommas(const std::string& s)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = s.find(',', start);
+        parts.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            return parts;
+        start = comma + 1;
+    }
+}
+
+bool ParseInt(const std::string& s, long lo, long hi, int32_t* out)
+{
+    if (s.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno || *end || v < lo || v > hi)
+        return false;
+    *out = int32_t(v);
+    return true;
+}
+
+bool Fail(std::string* error, const std::string& text)
+{
+    *error = text;
+    return false;
+}
+
+bool ParseSeed(const std::string& value, CMeasureOptions* o, std::string* error)
+{
+    auto parts = SplitCommas(value);
+    if (parts.size() != 2 || !ParseInt(parts[0], INT32_MIN, INT32_MAX, &o->seedX) ||
+        !ParseInt(parts[1], INT32_MIN, INT32_MAX, &o->seedY))
+        return Fail(error, "--seed takes X,Y: two whole numbers, e.g. --seed 120,85");
+    o->haveSeed = true;
+    return true;
+}
+
+bool ParseLimits(const std::string& value, CMeasureOptions* o, std::string* error)
+{
+    auto parts = SplitCommas(value);
+    if (parts.size() != 3)
+        return Fail(error, "--limits takes MIN,MAX,STEPS, e.g. --limits 0,0.5,50");
+    // Corrected as the limits dialog corrects typed input: never refused.
+    CorrectLimitsFromText(parts[0].c_str(), parts[1].c_str(), parts[2].c_str(), &o->minStep, &o->maxStep,
+                          &o->steps);
+    return true;
+}
+
+bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* error)
+{
+    o->hybrid = o->boxCount = o->mass = false;
+    if (value == "none")
+        return true;
+    for (const std::string& m : SplitCommas(value)) {
+        if (m == "hybrid")
+            o->hybrid = true;
+        else if (m == "box")
+            o->boxCount = true;
+        else if (m == "mass")
+            o->mass = true;
+        else
+            return Fail(error, "--methods takes a comma list of hybrid, box, mass, or none (got \"" + m + "\")");
+    }
+    return true;
+}
+
+} // namespace
+
+const char* MeasureUsage()
+{
+    return "usage: zandry-measure IMAGE.bmp --seed X,Y [options]\n"
+           "Measures the particle under the pixel X,Y (column from the left, row from the top)\n"
+           "of an 8-bit bitmap: contour, perimeter, Feret diameter, area, and the hybrid,\n"
+           "box counting and covering set series.\n"
+           "\n"
+           "options:\n"
+           "  --seed X,Y               the clicked pixel (required)\n"
+           "  --particle V             particle pixel value 0-255 (default: the seed pixel's value)\n"
+           "  --limits MIN,MAX,STEPS   step limits as fractions of the Feret diameter and the\n"
+           "                           number of steps (default 0,0.5,50; corrected into\n"
+           "                           0-0.6 and 1-5000 as the limits dialog does)\n"
+           "  --methods LIST           comma list of hybrid, box, mass, or none (default all)\n"
+           "  --no-area                do not compute the particle's area\n"
+           "  -o FILE.gra              save the measurement as a graph file\n"
+           "  --format text|json       report format on standard output (default text)\n"
+           "  -h, --help               show this help\n"
+           "  --version                show the version\n"
+           "\n"
+           "exit status: 0 measured, 1 nothing to measure, 2 usage or input error\n";
+}
+
+ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::string* error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            *out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "-h" || arg == "--help")
+            return ParseResult::help;
+        if (arg == "--version")
+            return ParseResult::version;
+        if (arg == "--seed") {
+            if (!value(&v) || !ParseSeed(v, o, error))
+                return ParseResult::error;
+        } else if (arg == "--particle") {
+            if (!value(&v))
+                return ParseResult::error;
+            if (!ParseInt(v, 0, 255, &o->particle)) {
+                *error = "--particle takes a pixel value from 0 to 255";
+                return ParseResult::error;
+            }
+            o->haveParticle = true;
+        } else if (arg == "--limits") {
+            if (!value(&v) || !ParseLimits(v, o, error))
+                return ParseResult::error;
+        } else if (arg == "--methods") {
+            if (!value(&v) || !ParseMethods(v, o, error))
+                return ParseResult::error;
+        } else if (arg == "--no-area") {
+            o->computeArea = false;
+        } else if (arg == "-o") {
+            if (!value(&o->outGra))
+                return ParseResult::error;
+            if (o->outGra.empty()) {
+                *error = "-o needs a file name";
+                return ParseResult::error;
+            }
+        } else if (arg == "--format") {
+            if (!value(&v))
+                return ParseResult::error;
+            if (v == "text")
+                o->format = CMeasureOptions::text;
+            else if (v == "json")
+                o->format = CMeasureOptions::json;
+            else {
+                *error = "--format takes text or json";
+                return ParseResult::error;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            *error = "unknown option " + arg + " (see --help)";
+            return ParseResult::error;
+        } else if (o->imagePath.empty()) {
+            o->imagePath = arg;
+        } else {
+            *error = "only one image can be measured at a time (got " + o->imagePath + " and " + arg + ")";
+            return ParseResult::error;
+        }
+    }
+    if (o->imagePath.empty()) {
+        *error = "no image given (see --help)";
+        return ParseResult::error;
+    }
+    if (!o->haveSeed) {
+        *error = "no seed given: --seed X,Y names a pixel of the particle";
+        return ParseResult::error;
+    }
+    return ParseResult::ok;
+}

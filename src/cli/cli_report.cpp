@@ -1,0 +1,135 @@
+#include "cli_report.h"
+
+#include <cstdio>
+#include <string>
+
+#include "json_writer.h"
+
+namespace {
+
+std::string Format(const char* fmt, double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+std::string MethodList(const GRAPHDATA& d)
+{
+    std::string s;
+    auto add = [&](bool on, const char* name) {
+        if (!on)
+            return;
+        if (!s.empty())
+            s += ", ";
+        s += name;
+    };
+    add(d.bHybrid, "hybrid");
+    add(d.bMass, "covering set");
+    add(d.bBoxCount, "box counting");
+    return s.empty() ? "none" : s;
+}
+
+float At(const std::optional<std::vector<float>>& v, size_t i)
+{
+    return v && i < v->size() ? (*v)[i] : 0.0f;
+}
+
+} // namespace
+
+void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeasuredImage& image,
+                     const GRAPHDATA& d)
+{
+    out << "image        " << opts.imagePath << " (" << image.width << " x " << image.height << ", "
+        << image.bitCount << "-bit, " << image.colors << " colours)\n";
+    out << "seed         " << opts.seedX << "," << opts.seedY << " (particle value " << image.particle << ")\n";
+    out << "contour      " << d.nContourPts << " points, " << (d.nWidth + 1) << " x " << (d.nHeight + 1)
+        << " pixels across\n";
+    out << "perimeter    " << d.lPerimeter << " pixels\n";
+    out << "Feret        " << d.nFeret << " pixels\n";
+    if (opts.computeArea)
+        out << "area         " << d.lParticlePts << " pixels\n";
+    else
+        out << "area         not computed\n";
+    out << "steps        " << d.nSteps << ", from " << Format("%.4f", d.fMinStep) << " to "
+        << Format("%.4f", d.fMaxStep) << " of the Feret diameter\n";
+    out << "methods      " << MethodList(d) << "\n";
+    if (d.nSteps <= 0 || !d.pSteps)
+        return;
+
+    out << "\n    #  step/Feret  step(px)";
+    if (d.bHybrid)
+        out << "      hybrid";
+    if (d.bBoxCount)
+        out << "       boxes";
+    if (d.bMass)
+        out << "        mass";
+    out << "\n";
+    for (size_t i = 0; i < d.pSteps->size(); ++i) {
+        const float step = (*d.pSteps)[i];
+        char line[160];
+        std::snprintf(line, sizeof line, "%5zu  %10.6f  %8.2f", i, double(step), double(step) * d.nFeret);
+        out << line;
+        if (d.bHybrid)
+            out << Format("  %10.6f", At(d.pHybrid, i));
+        if (d.bBoxCount)
+            out << Format("  %10.0f", At(d.pBoxes, i));
+        if (d.bMass)
+            out << Format("  %10.0f", At(d.pMass, i));
+        out << "\n";
+    }
+}
+
+void WriteJsonReport(std::ostream& out, const CMeasureOptions& opts, const CMeasuredImage& image,
+                     const GRAPHDATA& d)
+{
+    CJsonWriter j(out);
+    j.BeginObject();
+    j.BeginObject("image");
+    j.String("path", opts.imagePath);
+    j.Int("width", image.width);
+    j.Int("height", image.height);
+    j.Int("bitCount", image.bitCount);
+    j.Int("colors", image.colors);
+    j.EndObject();
+    j.BeginObject("seed");
+    j.Int("x", opts.seedX);
+    j.Int("y", opts.seedY);
+    j.EndObject();
+    j.Int("particleValue", image.particle);
+    j.Bool("computeArea", opts.computeArea);
+
+    j.BeginObject("record");
+    j.Int("bHybrid", d.bHybrid);
+    j.Int("bBoxCount", d.bBoxCount);
+    j.Int("bMass", d.bMass);
+    j.Int("nContourPts", d.nContourPts);
+    j.Int("nWidth", d.nWidth);
+    j.Int("nHeight", d.nHeight);
+    j.Int("lPerimeter", d.lPerimeter);
+    j.Int("lParticlePts", d.lParticlePts);
+    j.Float("fMinStep", d.fMinStep);
+    j.Float("fMaxStep", d.fMaxStep);
+    j.Int("nSteps", d.nSteps);
+    j.Int("nFeret", d.nFeret);
+    j.EndObject();
+
+    if (d.pContour) {
+        j.BeginArray("contour");
+        for (const CONTOURPOINT& p : *d.pContour) {
+            j.BeginArray();
+            j.Int(nullptr, p.x);
+            j.Int(nullptr, p.y);
+            j.EndArray();
+        }
+        j.EndArray();
+    } else {
+        j.Null("contour");
+    }
+    j.FloatArray("steps", d.pSteps ? &*d.pSteps : nullptr);
+    j.FloatArray("hybrid", d.pHybrid ? &*d.pHybrid : nullptr);
+    j.FloatArray("boxes", d.pBoxes ? &*d.pBoxes : nullptr);
+    j.FloatArray("mass", d.pMass ? &*d.pMass : nullptr);
+    j.EndObject();
+    out << "\n";
+}

@@ -1,0 +1,20 @@
+// The reports zandry-measure prints on standard output.
+#pragma once
+
+#include <ostream>
+
+#include "cli_options.h"
+#include "graph/graph_data.h"
+
+struct CMeasuredImage {
+    int32_t width;
+    int32_t height;
+    int32_t bitCount;
+    int32_t colors;
+    int32_t particle; // the particle value measured
+};
+
+void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeasuredImage& image,
+                     const GRAPHDATA& data);
+void WriteJsonReport(std::ostream& out, const CMeasureOptions& opts, const CMeasuredImage& image,
+                     const GRAPHDATA& data);

@@ -1,0 +1,122 @@
+#include "json_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+void CJsonWriter::Separator(const char* key)
+{
+    if (!m_first.empty()) {
+        if (!m_first.back())
+            m_out << ',';
+        m_first.back() = false;
+    }
+    if (key)
+        m_out << '"' << Escape(key) << "\":";
+}
+
+void CJsonWriter::BeginObject(const char* key)
+{
+    Separator(key);
+    m_out << '{';
+    m_first.push_back(true);
+}
+
+void CJsonWriter::EndObject()
+{
+    m_first.pop_back();
+    m_out << '}';
+}
+
+void CJsonWriter::BeginArray(const char* key)
+{
+    Separator(key);
+    m_out << '[';
+    m_first.push_back(true);
+}
+
+void CJsonWriter::EndArray()
+{
+    m_first.pop_back();
+    m_out << ']';
+}
+
+void CJsonWriter::Key(const char* key)
+{
+    Separator(key);
+}
+
+void CJsonWriter::String(const char* key, const std::string& value)
+{
+    Separator(key);
+    m_out << '"' << Escape(value) << '"';
+}
+
+void CJsonWriter::Int(const char* key, int64_t value)
+{
+    Separator(key);
+    m_out << value;
+}
+
+std::string CJsonWriter::FloatText(float value)
+{
+    if (!std::isfinite(value))
+        return "null"; // JSON has no NaN or infinity
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+void CJsonWriter::Float(const char* key, float value)
+{
+    Separator(key);
+    m_out << FloatText(value);
+}
+
+void CJsonWriter::Bool(const char* key, bool value)
+{
+    Separator(key);
+    m_out << (value ? "true" : "false");
+}
+
+void CJsonWriter::Null(const char* key)
+{
+    Separator(key);
+    m_out << "null";
+}
+
+void CJsonWriter::FloatArray(const char* key, const std::vector<float>* values)
+{
+    if (!values) {
+        Null(key);
+        return;
+    }
+    BeginArray(key);
+    for (float v : *values)
+        Float(nullptr, v);
+    EndArray();
+}
+
+std::string CJsonWriter::Escape(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out;
+}

@@ -1,0 +1,102 @@
+#include "analysis/limits_correction.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+std::string FirstChars(const char* text)
+{
+    if (!text)
+        return std::string();
+    return std::string(text, strnlen(text, kLimitFieldChars));
+}
+
+// The longest prefix of s (after white space and sign) that reads as a number.
+size_t SkipSpace(const std::string& s)
+{
+    size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+float ReadLimitFloat(const char* text)
+{
+    const std::string s = FirstChars(text);
+    size_t i = SkipSpace(s);
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    // The number part: digits, optional point and digits, optional exponent.
+    size_t j = i;
+    size_t digits = 0;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+        ++j, ++digits;
+    if (j < s.size() && s[j] == '.') {
+        ++j;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+            ++j, ++digits;
+    }
+    if (digits == 0)
+        return 0.0f;
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-'))
+            ++k;
+        if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])))
+                ++k;
+            j = k;
+        }
+    }
+    double value = 0.0;
+    std::from_chars(s.data() + i, s.data() + j, value);
+    // Read as a double, stored in single precision.
+    return static_cast<float>(negative ? -value : value);
+}
+
+int32_t ReadLimitInt(const char* text)
+{
+    const std::string s = FirstChars(text);
+    size_t i = SkipSpace(s);
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    long long value = 0;
+    size_t j = i;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+        value = value * 10 + (s[j++] - '0'); // at most 8 digits: no overflow
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+void CorrectLimits(float* pMin, float* pMax, int32_t* pSteps)
+{
+    for (float* p : {pMin, pMax}) {
+        if (!(*p >= 0.0f))
+            *p = 0.0f;
+        if (*p > kLimitMaxFraction)
+            *p = kLimitMaxFraction;
+    }
+    if (*pMin > *pMax)
+        std::swap(*pMin, *pMax);
+    if (*pSteps < 1)
+        *pSteps = 1;
+    if (*pSteps > kLimitMaxSteps)
+        *pSteps = kLimitMaxSteps;
+}
+
+void CorrectLimitsFromText(const char* minText, const char* maxText, const char* stepsText, float* pMin,
+                           float* pMax, int32_t* pSteps)
+{
+    *pMin = ReadLimitFloat(minText);
+    *pMax = ReadLimitFloat(maxText);
+    *pSteps = ReadLimitInt(stepsText);
+    CorrectLimits(pMin, pMax, pSteps);
+}

@@ -1,0 +1,24 @@
+// Correction of typed measurement limits: never refused, silently brought
+// into range, exactly as the limits dialog and the command line apply it.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kLimitFieldChars = 8;    // characters of each field that are read
+constexpr float kLimitMaxFraction = 0.6f;
+constexpr int32_t kLimitMaxSteps = 5000;
+
+// Reads a decimal number from at most the first 8 characters of `text`:
+// leading white space, optional sign, digits with an optional point and
+// exponent, stopping at the first character that does not fit; 0 when the
+// text does not begin with a number. Independent of the C locale.
+float ReadLimitFloat(const char* text);
+int32_t ReadLimitInt(const char* text);
+
+// Clamps both fractions to 0 ... 0.6 (a value that is not >= 0 becomes 0),
+// swaps them when the smallest is larger, clamps the steps to 1 ... 5000.
+void CorrectLimits(float* pMin, float* pMax, int32_t* pSteps);
+
+// Both of the above on the three fields' texts.
+void CorrectLimitsFromText(const char* minText, const char* maxText, const char* stepsText, float* pMin,
+                           float* pMax, int32_t* pSteps);

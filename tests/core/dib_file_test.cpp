@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "image/dib.h"
+#include "image/dib_file.h"
+#include "samplegen/samplegen.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A bitmap file: file header, then a header of `headerSize` bytes, a colour
+// table and pixel rows as given.
+Bytes MakeFile(uint32_t headerSize, int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t clrUsed,
+               size_t tableBytes, size_t pixelBytes)
+{
+    Bytes f(14 + headerSize + tableBytes + pixelBytes, 0);
+    DibWriteU16(&f[0], kBitmapFileType);
+    DibWriteU32(&f[2], uint32_t(f.size()));
+    DibWriteU32(&f[10], uint32_t(14 + headerSize + tableBytes));
+    uint8_t* p = &f[14];
+    DibWriteU32(p, headerSize);
+    if (headerSize == 12) {
+        DibWriteU16(p + 4, uint16_t(w));
+        DibWriteU16(p + 6, uint16_t(h));
+        DibWriteU16(p + 8, 1);
+        DibWriteU16(p + 10, bits);
+    } else {
+        DibWriteU32(p + 4, uint32_t(w));
+        DibWriteU32(p + 8, uint32_t(h));
+        DibWriteU16(p + 12, 1);
+        DibWriteU16(p + 14, bits);
+        DibWriteU32(p + 16, compression);
+        DibWriteU32(p + 20, uint32_t(pixelBytes));
+        DibWriteU32(p + 32, clrUsed);
+    }
+    for (size_t i = 14 + headerSize; i < f.size(); ++i)
+        f[i] = uint8_t(i * 13 + 1);
+    return f;
+}
+
+HGLOBAL Read(const Bytes& bytes, std::string* why = nullptr)
+{
+    CMemFile file(bytes);
+    return DibReadFile(file, why);
+}
+
+Bytes Write(HGLOBAL h, bool* ok)
+{
+    CMemFile file;
+    *ok = DibWriteFile(h, file);
+    return file.TakeData();
+}
+
+} // namespace
+
+TEST(DibFile, ReadKeepsTheBodyAndSpareZeroBytes)
+{
+    const Bytes f = MakeFile(40, 10, 3, 8, 0, 0, 1024, 36);
+    CGlobalHandle h(Read(f));
+    ASSERT_TRUE(h);
+    ASSERT_EQ(GlobalSize(h.get()), f.size());
+    CGlobalLock lock(h.get());
+    EXPECT_EQ(std::memcmp(lock.get(), f.data() + 14, f.size() - 14), 0);
+    for (size_t i = f.size() - 14; i < f.size(); ++i)
+        EXPECT_EQ(lock.get()[i], 0);
+}
+
+TEST(DibFile, EmptyBodyIsAZeroByZeroImage)
+{
+    Bytes f(14, 0);
+    DibWriteU16(&f[0], kBitmapFileType);
+    CGlobalHandle h(Read(f));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(GlobalSize(h.get()), 14u);
+    CGlobalLock lock(h.get());
+    EXPECT_EQ(DibPixelWidth(lock.get()), 0);
+    EXPECT_EQ(DibPixelHeight(lock.get()), 0);
+    EXPECT_TRUE(DibMakePalette(h.get()).empty());
+}
+
+TEST(DibFile, PixelsFollowTheColourTableWhateverTheOffsetField)
+{
+    Bytes f = MakeFile(40, 4, 1, 8, 0, 0, 1024, 4);
+    DibWriteU32(&f[10], 5000);
+    CGlobalHandle h(Read(f));
+    ASSERT_TRUE(h);
+    CGlobalLock lock(h.get());
+    EXPECT_EQ(DibBitsPtr(lock.get()) - lock.get(), 1064);
+}
+
+TEST(DibFile, LongHeadersOfUncompressedImagesBecomeInfoHeaders)
+{
+    for (uint32_t size : {108u, 124u}) {
+        SCOPED_TRACE(size);
+        const Bytes f = MakeFile(size, 5, 2, 8, 0, 2, 8, 16);
+        CGlobalHandle h(Read(f));
+        ASSERT_TRUE(h);
+        CGlobalLock lock(h.get());
+        EXPECT_EQ(DibReadU32(lock.get()), 40u);
+        EXPECT_EQ(DibPixelWidth(lock.get()), 5);
+        EXPECT_EQ(DibColorCount(lock.get()), 2);
+        // The colour table and rows now follow the 40-byte header.
+        EXPECT_EQ(std::memcmp(lock.get() + 40, f.data() + 14 + size, 8 + 16), 0);
+        EXPECT_TRUE(DibIsAnalysable(h.get()));
+    }
+}
+
+TEST(DibFile, RefusesWhatItCannotHold)
+{
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    Bytes reversed = MakeFile(40, 2, 2, 8, 0, 0, 1024, 8);
+    reversed[0] = 'M';
+    reversed[1] = 'B';
+    Bytes cutRows = MakeFile(40, 10, 3, 8, 0, 0, 1024, 36);
+    cutRows.resize(cutRows.size() - 1);
+    Bytes cutHeader = MakeFile(40, 2, 2, 8, 0, 0, 0, 0);
+    cutHeader.resize(14 + 20);
+    const Case cases[] = {
+        {"13 bytes", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"empty", Bytes{}},
+        {"MB magic", reversed},
+        {"pixel rows cut short", cutRows},
+        {"header cut short", cutHeader},
+        {"width 2^31-1", MakeFile(40, 0x7FFFFFFF, 2, 8, 0, 0, 1024, 64)},
+        {"height 2^31-1", MakeFile(40, 4, 0x7FFFFFFF, 8, 0, 0, 1024, 64)},
+        {"both huge", MakeFile(40, 0x7FFFFFFF, 0x7FFFFFFF, 32, 0, 0, 0, 64)},
+        {"colour table longer than the file", MakeFile(40, 2, 2, 8, 0, 60000, 1024, 8)},
+        {"unknown header size", MakeFile(64, 2, 2, 8, 0, 0, 1024, 8)},
+        {"bit-field masks", MakeFile(40, 2, 2, 16, 3, 0, 0, 8)},
+        {"long header, compressed", MakeFile(124, 2, 2, 16, 3, 0, 0, 8)},
+        {"RLE8 on a 24-bit image", MakeFile(40, 2, 2, 24, 1, 0, 0, 8)},
+        {"RLE data past the end", [] {
+             Bytes f = MakeFile(40, 2, 2, 8, 1, 0, 1024, 8);
+             DibWriteU32(&f[14 + 20], 9);
+             return f;
+         }()},
+        {"bit count 7", MakeFile(40, 2, 2, 7, 0, 0, 0, 8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        HGLOBAL h = Read(c.file, &why);
+        EXPECT_EQ(h, nullptr);
+        EXPECT_FALSE(why.empty());
+        GlobalFree(h);
+    }
+}
+
+TEST(DibFile, AcceptsWhatTheDocumentJudges)
+{
+    // Top-down and negative-width images reach the document, which refuses them itself.
+    CGlobalHandle topDown(Read(MakeFile(40, 4, -2, 8, 0, 0, 1024, 8)));
+    ASSERT_TRUE(topDown);
+    EXPECT_FALSE(DibIsAnalysable(topDown.get()));
+    CGlobalHandle negativeWidth(Read(MakeFile(40, -4, 2, 8, 0, 0, 1024, 8)));
+    EXPECT_TRUE(negativeWidth);
+    CGlobalHandle rle(Read(MakeFile(40, 2, 2, 8, 1, 0, 1024, 8)));
+    EXPECT_TRUE(rle);
+    CGlobalHandle core(Read(MakeFile(12, 5, 2, 8, 0, 0, 768, 16)));
+    ASSERT_TRUE(core);
+    EXPECT_TRUE(DibIsAnalysable(core.get()));
+}
+
+TEST(DibFile, ReadErrorsPassOnAndLeaveNothingAllocated)
+{
+    CMemFile file(MakeFile(40, 10, 3, 8, 0, 0, 1024, 36));
+    file.SetFailAfter(100);
+    EXPECT_THROW(DibReadFile(file), CFileException);
+}
+
+TEST(DibFile, WritesHeaderAndSetsImageSize)
+{
+    Bytes f = MakeFile(40, 10, 3, 8, 0, 0, 1024, 36);
+    DibWriteU32(&f[14 + 20], 0); // biSizeImage left 0, as many writers do
+    CGlobalHandle h(Read(f));
+    ASSERT_TRUE(h);
+    bool ok = false;
+    const Bytes out = Write(h.get(), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(out.size(), 1114u);
+    EXPECT_EQ(DibReadU16(&out[0]), kBitmapFileType);
+    EXPECT_EQ(DibReadU32(&out[2]), 1114u);
+    EXPECT_EQ(DibReadU16(&out[6]), 0);
+    EXPECT_EQ(DibReadU16(&out[8]), 0);
+    EXPECT_EQ(DibReadU32(&out[10]), 1078u);
+    EXPECT_EQ(DibReadU32(&out[14 + 20]), 36u);
+    CGlobalLock lock(h.get());
+    EXPECT_EQ(DibReadU32(lock.get() + 20), 36u); // saving changes the image in memory
+    EXPECT_EQ(std::memcmp(out.data() + 14, lock.get(), 1100), 0);
+}
+
+TEST(DibFile, WritesCompressedImagesAsStored)
+{
+    CGlobalHandle h(Read(MakeFile(40, 2, 2, 8, 1, 0, 1024, 8)));
+    bool ok = false;
+    const Bytes out = Write(h.get(), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(out.size(), 14u + 40 + 1024 + 8);
+}
+
+TEST(DibFile, RoundTripGivesTheSameBytes)
+{
+    const Bytes first = SampleToBmpFile(MakeAggregate(37, 6, 3));
+    CGlobalHandle h(Read(first));
+    ASSERT_TRUE(h);
+    bool ok = false;
+    EXPECT_EQ(Write(h.get(), &ok), first);
+    EXPECT_TRUE(ok);
+}
+
+TEST(DibFile, WriterRefusals)
+{
+    bool ok = true;
+    EXPECT_TRUE(Write(nullptr, &ok).empty());
+    EXPECT_FALSE(ok);
+    CGlobalHandle core(Read(MakeFile(12, 5, 2, 8, 0, 0, 768, 16)));
+    EXPECT_TRUE(Write(core.get(), &ok).empty());
+    EXPECT_FALSE(ok);
+    // A header claiming more rows than the block holds is not written out.
+    CGlobalHandle block(GlobalAlloc(GHND, 40 + 1024 + 4));
+    {
+        CGlobalLock lock(block.get());
+        DibWriteU32(lock.get(), 40);
+        DibWriteU32(lock.get() + 4, 4);
+        DibWriteU32(lock.get() + 8, 1000);
+        DibWriteU16(lock.get() + 14, 8);
+    }
+    EXPECT_TRUE(Write(block.get(), &ok).empty());
+    EXPECT_FALSE(ok);
+}
+
+TEST(DibFile, WriteErrorsPassOnWithTheBlockUnlocked)
+{
+    CGlobalHandle h(Read(MakeFile(40, 10, 3, 8, 0, 0, 1024, 36)));
+    CMemFile file;
+    file.SetFailAfter(20);
+    EXPECT_THROW(DibWriteFile(h.get(), file), CFileException);
+    EXPECT_EQ(GlobalLockCount(h.get()), 0);
+}
