@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "bmp_fixtures.h"
+#include "graph/graph_stream.h"
+#include "samplegen/samplegen.h"
+
+namespace {
+
+struct RunResult {
+    int status; // exit status, or -1 when the tool did not exit normally
+    std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char templ[] = "/tmp/zandry-cli-XXXXXX";
+        m_dir = mkdtemp(templ);
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                          std::streamsize(bytes.size()));
+        return Path(name);
+    }
+
+    static std::string Slurp(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    RunResult Run(const std::string& args) const
+    {
+        const std::string cmd = std::string("'") + ZANDRY_MEASURE_PATH + "' " + args + " >'" + Path("stdout") +
+                                "' 2>'" + Path("stderr") + "' </dev/null";
+        const int raw = std::system(cmd.c_str());
+        RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(Path("stdout")), Slurp(Path("stderr"))};
+        return r;
+    }
+
+    std::string m_dir;
+};
+
+int Lines(const std::string& s)
+{
+    int n = 0;
+    for (char c : s)
+        n += c == '\n';
+    return n;
+}
+
+// A 9 x 7 picture with a 4 x 3 particle whose top-left pixel is (2, 1).
+CSampleImage SmallParticle(uint8_t value = 255)
+{
+    CSampleImage img = MakeBlankImage(9, 7);
+    for (int y = 1; y < 4; ++y)
+        for (int x = 2; x < 6; ++x)
+            img.at(x, y) = value;
+    img.at(8, 6) = value; // a lone pixel in the bottom-right corner
+    return img;
+}
+
+} // namespace
+
+TEST_F(CliTest, BadInputGivesOneLineAndAStatus)
+{
+    const std::string good = WriteFile("good.bmp", SampleToBmpFile(SmallParticle()));
+    std::vector<uint8_t> reversed = SampleToBmpFile(SmallParticle());
+    std::swap(reversed[0], reversed[1]);
+    std::vector<uint8_t> truncated = SampleToBmpFile(SmallParticle());
+    truncated.resize(truncated.size() - 5);
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing file", Path("missing.bmp") + " --seed 1,1", 2, "No such file"},
+        {"empty file", WriteFile("empty.bmp", {}) + " --seed 1,1", 2, "Couldn't load DIB"},
+        {"13-byte file", WriteFile("13.bmp", std::vector<uint8_t>(13, 'B')) + " --seed 1,1", 2, "Couldn't load DIB"},
+        {"MB magic", WriteFile("mb.bmp", reversed) + " --seed 1,1", 2, "Couldn't load DIB"},
+        {"truncated rows", WriteFile("cut.bmp", truncated) + " --seed 1,1", 2, "Couldn't load DIB"},
+        {"width 2^31-1", WriteFile("w.bmp", MakeBitmapFile(40, 0x7FFFFFFF, 2, 8, 0, 0, 1024, 64)) + " --seed 1,1", 2,
+         "Couldn't load DIB"},
+        {"height 2^31-1", WriteFile("h.bmp", MakeBitmapFile(40, 4, 0x7FFFFFFF, 8, 0, 0, 1024, 64)) + " --seed 1,1", 2,
+         "Couldn't load DIB"},
+        {"negative width", WriteFile("nw.bmp", MakeBitmapFile(40, -4, 2, 8, 0, 0, 1024, 8)) + " --seed 1,1", 2,
+         "DIB is too large"},
+        {"top-down", WriteFile("td.bmp", MakeBitmapFile(40, 4, -2, 8, 0, 0, 1024, 8)) + " --seed 1,1", 2,
+         "DIB is too large"},
+        {"16-bit", WriteFile("16.bmp", MakeBitmapFile(40, 4, 2, 16, 0, 0, 0, 16)) + " --seed 1,1", 2, "16 bits"},
+        {"24-bit", WriteFile("24.bmp", MakeBitmapFile(40, 4, 2, 24, 0, 0, 0, 24)) + " --seed 1,1", 2, "24 bits"},
+        {"RLE8", WriteFile("rle.bmp", MakeBitmapFile(40, 4, 2, 8, 1, 0, 1024, 8)) + " --seed 1,1", 2, "compressed"},
+        {"colour table past the end", WriteFile("ct.bmp", MakeBitmapFile(40, 4, 2, 8, 0, 9000, 1024, 8)) + " --seed 1,1",
+         2, "Couldn't load DIB"},
+        {"seed outside", good + " --seed 9,0", 2, "outside the 9 x 7 image"},
+        {"negative seed", good + " --seed 0,-1", 2, "outside"},
+        {"seed on background", good + " --seed 0,0", 1, "nothing to measure"},
+        {"seed not the given value", good + " --seed 2,1 --particle 7", 1, "nothing to measure"},
+        {"one-pixel particle", good + " --seed 8,6", 1, "nothing to measure"},
+        {"no seed", good, 2, "--seed"},
+        {"bad seed", good + " --seed 1", 2, "--seed"},
+        {"bad methods", good + " --seed 2,1 --methods hybrid,fast", 2, "--methods"},
+        {"bad particle", good + " --seed 2,1 --particle 256", 2, "--particle"},
+        {"bad format", good + " --seed 2,1 --format xml", 2, "--format"},
+        {"unknown option", good + " --seed 2,1 --fast", 2, "unknown option"},
+        {"unwritable output", good + " --seed 2,1 -o /nonexistent/dir/x.gra", 2, "cannot write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST_F(CliTest, MeasuresAndSavesTheGraphFile)
+{
+    const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
+    const RunResult r = Run(image + " --seed 3,2 --limits 0,0.6,50 -o " + Path("p.gra"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty());
+    EXPECT_NE(r.out.find("Feret        3 pixels"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("area         12 pixels"), std::string::npos) << r.out;
+
+    CDiskFile f(Path("p.gra"), CDiskFile::modeRead);
+    GRAPHDATA d;
+    GraphDataInit(&d);
+    ASSERT_TRUE(GraphStreamRead(&d, f));
+    // The 4 x 3 rectangle: 10 contour points, 3 x 2 extent, Feret 3 (the diagonal 3.6).
+    EXPECT_EQ(d.nContourPts, 10);
+    EXPECT_EQ(d.nWidth, 3);
+    EXPECT_EQ(d.nHeight, 2);
+    EXPECT_EQ(d.nFeret, 3);
+    EXPECT_EQ(d.lParticlePts, 12);
+    EXPECT_TRUE(d.bHybrid && d.bBoxCount && d.bMass);
+    EXPECT_EQ(f.GetLength(), GraphStreamSize(d));
+}
+
+TEST_F(CliTest, JsonReportHoldsTheRecordExactly)
+{
+    const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
+    const RunResult r = Run(image + " --seed 2,3 --methods box --no-area --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"nFeret\":3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"lParticlePts\":0"), std::string::npos);
+    EXPECT_NE(r.out.find("\"hybrid\":null"), std::string::npos);
+    EXPECT_NE(r.out.find("\"boxes\":["), std::string::npos);
+    EXPECT_NE(r.out.find("\"steps\":[0.33333334]"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTest, HelpAndVersion)
+{
+    RunResult r = Run("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("usage: zandry-measure"), std::string::npos);
+    r = Run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("zandry-measure ", 0), 0u);
+}
