@@ -1,0 +1,21 @@
+// The request from the image view to the analysis: twelve 32-bit fields.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/global_memory.h"
+
+struct ANALYSISPARAMS {
+    HGLOBAL hDibBlock;        // the image document's block; only read
+    int32_t bHybrid;          // run the hybrid (yardstick) method
+    int32_t bBoxCount;        // run box counting
+    int32_t bMass;            // run the covering set method
+    float fMinStep;           // smallest yardstick, fraction of the Feret diameter
+    float fMaxStep;           // largest yardstick, fraction of the Feret diameter
+    int32_t nSteps;           // requested number of steps
+    int32_t nSeedX;           // column of the clicked pixel
+    int32_t nSeedY;           // stored row of the clicked pixel (0 = bottom row)
+    int32_t nParticleColor;   // pixel value of the particle
+    int32_t nBackgroundColor; // carried along; no stage reads it
+    int32_t bComputeArea;     // count the particle's pixels (the covering set then uses the fill)
+};

@@ -1,0 +1,60 @@
+// Pixel access to the clicked image for the analysis stages, and isolation
+// of the clicked particle.
+//
+// The document's block is only ever read. The fill mark lives in a mask of
+// our own, so a particle whose value equals a mark, or an image with a short
+// colour table, still fills correctly, and the document needs no backup.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/global_memory.h"
+
+class CWorkImage {
+public:
+    CWorkImage() = default;
+    virtual ~CWorkImage();
+    CWorkImage(const CWorkImage&) = delete;
+    CWorkImage& operator=(const CWorkImage&) = delete;
+
+    // Stores hDib (also when null), reads the geometry. Fails for a null
+    // block or one the analysis cannot read (not DibIsAnalysable: never a
+    // read beyond the block). Stays locked only when bKeepLocked is set.
+    bool Attach(HGLOBAL hDib, bool bKeepLocked);
+    bool Lock();
+    bool Unlock();
+    // Unlocks and drops the mask; never frees the document's block.
+    void Release();
+
+    // Sets *pValue to -1 first; false outside the image or while unlocked.
+    bool GetPixel(int32_t x, int32_t y, int32_t* pValue) const;
+    bool IsInside(int32_t x, int32_t y) const
+    {
+        return x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight;
+    }
+
+    // Marks the 4-connected region of pixels equal to `value` that holds
+    // (x, y) as filled and returns its pixel count; 0 when (x, y) is
+    // outside, unlocked or not of that value. Pixels already filled are not
+    // counted again, so the fill ends whatever the value.
+    int32_t FillParticle(int32_t x, int32_t y, int32_t value);
+    // Whether (x, y) was marked by FillParticle; false outside.
+    bool IsFilled(int32_t x, int32_t y) const;
+    // The fill mask, one byte per pixel (1 = filled), row y at y * m_nWidth;
+    // empty until the first fill.
+    const std::vector<uint8_t>& FillMask() const { return m_mask; }
+
+    // The locked pixel rows (row y at m_pBits + y * m_nRowBytes), or null.
+    const uint8_t* Bits() const { return m_pBits; }
+
+    HGLOBAL m_hDibBlock = nullptr;
+    const uint8_t* m_pBits = nullptr;
+    int32_t m_nWidth = 0;
+    int32_t m_nRowBytes = 0;
+    int32_t m_nHeight = 0;
+    int32_t m_nColors = 0;
+
+private:
+    std::vector<uint8_t> m_mask;
+};
