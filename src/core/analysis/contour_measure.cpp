@@ -1,0 +1,48 @@
+// Perimeter, Feret diameter and area of the traced contour.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/feret_diameter.h"
+#include "analysis/particle_analysis.h"
+
+int CParticleAnalysis::MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
+{
+    static const std::vector<CONTOURPOINT> kNone;
+    const std::vector<CONTOURPOINT>& p = pData->pContour ? *pData->pContour : kNone;
+    // Never read past the list, whatever nContourPts says.
+    const int32_t n = int32_t(std::min<size_t>(p.size(), size_t(std::max(pData->nContourPts, 0))));
+
+    // Perimeter: single precision, every addition rounded, the closing one too.
+    float sum = 0;
+    for (int32_t i = 1; i <= n - 1; ++i) {
+        sum += std::abs(p[i].x - p[i - 1].x) == std::abs(p[i].y - p[i - 1].y) ? 1.4142f : 1.0f;
+        m_pProgress->SetStagePos(int(int64_t(i) * 100 / n));
+    }
+    if (n > 0)
+        sum += std::abs(p[0].x - p[n - 1].x) == std::abs(p[0].y - p[n - 1].y) ? 1.4142f : 1.0f;
+    pData->lPerimeter = int32_t(sum);
+    m_pProgress->SetStagePos(100);
+    StageDone();
+
+    // Feret diameter. The largest distance found by the pruned search is
+    // rounded once to single precision and then truncated.
+    const CFeretCentre centre(pData->nWidth, pData->nHeight);
+    const int64_t d2 = FeretSquaredDistance(p.data(), size_t(n), centre);
+    for (int32_t j = 0; j < n; ++j)
+        if (centre.Passes(p[j]))
+            m_pProgress->SetStagePos(int(int64_t(j) * 100 / n));
+    m_pProgress->SetStagePos(100);
+    pData->nFeret = int32_t(float(std::sqrt(double(d2))));
+    StageDone();
+
+    if (pParams->bComputeArea) {
+        m_pProgress->SetStagePos(50);
+        pData->lParticlePts = FillParticle(pParams->nSeedX, pParams->nSeedY, pParams->nParticleColor);
+        m_pProgress->SetStagePos(100);
+        StageDone();
+    } else {
+        pData->lParticlePts = 0;
+    }
+    return 1;
+}

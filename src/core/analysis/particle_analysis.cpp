@@ -1,0 +1,134 @@
+// The analysis driver: checks the request, runs the stages in their fixed
+// order and reports progress.
+#include "analysis/particle_analysis.h"
+
+#include <new>
+#include <stdexcept>
+
+const char* AnalysisFailureText(AnalysisFailure f)
+{
+    switch (f) {
+    case AnalysisFailure::None:
+        return "the analysis ran";
+    case AnalysisFailure::NoImage:
+        return "there is no image to analyse";
+    case AnalysisFailure::NotAnalysable:
+        return "the image is not an uncompressed 8-bit image with a colour table";
+    case AnalysisFailure::SeedOutside:
+        return "the clicked pixel lies outside the image";
+    case AnalysisFailure::SeedNotParticle:
+        return "the clicked pixel does not have the particle value";
+    case AnalysisFailure::Degenerate:
+        return "the particle is too small to measure (fewer than two distinct contour points or a Feret diameter of 0)";
+    case AnalysisFailure::ProgressFailed:
+        return "the progress display could not be shown";
+    case AnalysisFailure::OutOfMemory:
+        return "there is not enough memory for the analysis";
+    }
+    return "the analysis did not run";
+}
+
+CParticleAnalysis::CParticleAnalysis(CProgressTarget* pProgress) : m_pProgress(pProgress ? pProgress : &m_silent) {}
+
+CParticleAnalysis::~CParticleAnalysis() { Release(); }
+
+void CParticleAnalysis::StageDone()
+{
+    ++m_nStagesDone;
+    m_pProgress->SetGeneralPos(int(int64_t(m_nStagesDone) * 100 / m_nStages));
+}
+
+namespace {
+
+// The record's first twelve fields and its arrays; line settings stay.
+void ClearRecord(GRAPHDATA* pData)
+{
+    pData->bHybrid = pData->bBoxCount = pData->bMass = 0;
+    pData->nContourPts = pData->nWidth = pData->nHeight = 0;
+    pData->lPerimeter = pData->lParticlePts = 0;
+    pData->fMinStep = pData->fMaxStep = 0;
+    pData->nSteps = pData->nFeret = 0;
+    GraphDataFree(pData);
+}
+
+bool HasTwoDistinctPoints(const GRAPHDATA* pData)
+{
+    if (!pData->pContour || pData->pContour->empty())
+        return false;
+    const CONTOURPOINT first = pData->pContour->front();
+    for (const CONTOURPOINT& c : *pData->pContour)
+        if (c.x != first.x || c.y != first.y)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
+{
+    m_failure = AnalysisFailure::None;
+    m_nStages = 4;
+    m_nStagesDone = 0;
+    if (!pParams || !pParams->hDibBlock) {
+        m_failure = AnalysisFailure::NoImage;
+        return 0;
+    }
+    if (!Attach(pParams->hDibBlock, true)) {
+        m_failure = AnalysisFailure::NotAnalysable;
+        return 0;
+    }
+    // From here on every return unlocks: the block is locked for this run only.
+    struct Unlocker {
+        CWorkImage* p;
+        ~Unlocker() { p->Release(); }
+    } unlocker{this};
+
+    int32_t seed;
+    if (!GetPixel(pParams->nSeedX, pParams->nSeedY, &seed)) {
+        m_failure = AnalysisFailure::SeedOutside;
+        return 0;
+    }
+    if (seed != pParams->nParticleColor) {
+        m_failure = AnalysisFailure::SeedNotParticle;
+        return 0;
+    }
+    if (!m_pProgress->Show()) {
+        m_failure = AnalysisFailure::ProgressFailed;
+        return 0;
+    }
+
+    ClearRecord(pData);
+    auto refuse = [&](AnalysisFailure why) {
+        ClearRecord(pData);
+        m_failure = why;
+        m_pProgress->Close();
+        return 0;
+    };
+    m_nStages += (pParams->bHybrid != 0) + (pParams->bBoxCount != 0) + (pParams->bMass != 0);
+    pData->bHybrid = pParams->bHybrid;
+    pData->bBoxCount = pParams->bBoxCount;
+    pData->bMass = pParams->bMass;
+
+    try {
+        TraceContour(pParams, pData);
+        if (!HasTwoDistinctPoints(pData))
+            return refuse(AnalysisFailure::Degenerate);
+        MeasureContour(pParams, pData);
+        if (pData->nFeret == 0)
+            return refuse(AnalysisFailure::Degenerate);
+        MakeSteps(pParams, pData);
+        // Fixed order: the covering set before box counting.
+        if (pData->bHybrid)
+            RunHybrid(pData);
+        if (pData->bMass)
+            RunCoveringSet(pParams->bComputeArea != 0, pParams->nParticleColor, pData);
+        if (pData->bBoxCount)
+            RunBoxCounting(pData);
+    } catch (const std::bad_alloc&) {
+        return refuse(AnalysisFailure::OutOfMemory);
+    } catch (const std::length_error&) {
+        return refuse(AnalysisFailure::OutOfMemory);
+    }
+    m_pProgress->Close();
+    return 1;
+}

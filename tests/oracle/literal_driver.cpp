@@ -1,0 +1,90 @@
+// The run of one analysis, as written, with the refusals of the fast core.
+#include "oracle/literal_analysis.h"
+
+namespace oracle {
+
+void LiteralAnalysis::StageDone()
+{
+    ++m_nStagesDone;
+    m_pProgress->SetGeneralPos(m_nStagesDone * 100 / m_nStages);
+}
+
+int LiteralAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
+{
+    m_failure = AnalysisFailure::None;
+    m_nStages = 4;
+    m_nStagesDone = 0;
+    if (!pParams->hDibBlock) {
+        m_failure = AnalysisFailure::NoImage;
+        return 0;
+    }
+    if (!m_image.Load(pParams->hDibBlock)) {
+        m_failure = AnalysisFailure::NotAnalysable;
+        return 0;
+    }
+    int32_t seed;
+    if (!m_image.GetPixel(pParams->nSeedX, pParams->nSeedY, &seed)) {
+        m_failure = AnalysisFailure::SeedOutside;
+        return 0;
+    }
+    if (seed != pParams->nParticleColor) {
+        m_failure = AnalysisFailure::SeedNotParticle;
+        return 0;
+    }
+    // A mark equal to the particle value makes the literal fill endless.
+    const int32_t fillMark = 128 < m_image.nColors ? 128 : m_image.nColors - 1;
+    if (pParams->bComputeArea && fillMark == pParams->nParticleColor) {
+        m_failure = AnalysisFailure::NotAnalysable;
+        return 0;
+    }
+    if (!m_pProgress->Show()) {
+        m_failure = AnalysisFailure::ProgressFailed;
+        return 0;
+    }
+    auto clear = [pData]() {
+        pData->bHybrid = pData->bBoxCount = pData->bMass = 0;
+        pData->nContourPts = pData->nWidth = pData->nHeight = 0;
+        pData->lPerimeter = pData->lParticlePts = 0;
+        pData->fMinStep = pData->fMaxStep = 0;
+        pData->nSteps = pData->nFeret = 0;
+        GraphDataFree(pData);
+    };
+    clear();
+    auto refuse = [&]() {
+        clear();
+        m_failure = AnalysisFailure::Degenerate;
+        m_pProgress->Close();
+        return 0;
+    };
+    if (pParams->bHybrid)
+        ++m_nStages;
+    if (pParams->bBoxCount)
+        ++m_nStages;
+    if (pParams->bMass)
+        ++m_nStages;
+    pData->bHybrid = pParams->bHybrid;
+    pData->bBoxCount = pParams->bBoxCount;
+    pData->bMass = pParams->bMass;
+
+    TraceContour(pParams, pData);
+    bool distinct = false;
+    for (const CONTOURPOINT& c : *pData->pContour)
+        if (c.x != (*pData->pContour)[0].x || c.y != (*pData->pContour)[0].y)
+            distinct = true;
+    if (!distinct)
+        return refuse();
+    MeasureContour(pParams, pData);
+    if (pData->nFeret == 0)
+        return refuse();
+    MakeSteps(pParams, pData);
+    if (pData->bHybrid)
+        RunHybrid(pData);
+    if (pData->bMass)
+        RunCoveringSet(pParams->bComputeArea ? 128 : pParams->nParticleColor, pData);
+    if (pData->bBoxCount)
+        RunBoxCounting(pData);
+    m_pProgress->Close();
+    return 1;
+}
+
+} // namespace oracle
