@@ -1,0 +1,11 @@
+// Resource numbers of the shell: menus, icons, templates, dialogs.
+#pragma once
+
+enum : unsigned {
+    IDR_MAINFRAME = 2,  // main frame: menu 2, icon 2, toolbar bitmap 2, accelerators 2, title
+    IDR_IMAGETYPE = 3,  // image documents: menu 3, icon 3, document string 3
+    IDR_GRAPHTYPE = 4,  // graph documents: menu 4, icon 4, document string 4
+    IDD_ABOUTBOX = 100,
+    AFX_IDS_APP_TITLE = 57344,
+    AFX_IDS_IDLEMESSAGE = 57345,
+};

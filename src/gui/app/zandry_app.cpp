@@ -1,0 +1,109 @@
+#include "app/zandry_app.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QWhatsThis>
+
+#include "app/about_box.h"
+#include "app/app_strings.h"
+#include "app/command_line.h"
+#include "app/help_window.h"
+#include "app/main_frame.h"
+#include "app/resource.h"
+#include "framework/command_ids.h"
+#include "graph/graph_doc.h"
+#include "graph/graph_view.h"
+
+#if __has_include("image/zandry_doc.h") && __has_include("image/zandry_view.h")
+#include "image/zandry_doc.h"
+#include "image/zandry_view.h"
+#define ZANDRY_HAVE_IMAGE_DOCUMENTS 1
+#endif
+
+CMultiDocTemplate* g_pGraphTemplate = nullptr;
+CMultiDocTemplate* g_pImageTemplate = nullptr;
+
+CZandryApp::CZandryApp()
+    : CWinApp(LoadAppString(AFX_IDS_APP_TITLE))
+{
+}
+
+CZandryApp::~CZandryApp()
+{
+    delete m_pHelpWindow;
+    // The templates go with the application; nobody may reach them after.
+    g_pGraphTemplate = nullptr;
+    g_pImageTemplate = nullptr;
+}
+
+CMainFrame* CZandryApp::GetMainFrame() const
+{
+    return static_cast<CMainFrame*>(m_pMainWnd);
+}
+
+bool CZandryApp::InitInstance(const QStringList& args)
+{
+    LoadStdProfileSettings(4);
+
+#ifdef ZANDRY_HAVE_IMAGE_DOCUMENTS
+    g_pImageTemplate = new CMultiDocTemplate(IDR_IMAGETYPE, LoadAppString(IDR_IMAGETYPE),
+                                             CMultiDocTemplate::FactoryAs<CZandryDoc, CDocument>(),
+                                             CMultiDocTemplate::FactoryAs<CZandryView, CView>());
+    g_pImageTemplate->SetIcon(QIcon(QStringLiteral(":/icons/image_doc.png")));
+    AddDocTemplate(g_pImageTemplate);
+#endif
+    g_pGraphTemplate = new CMultiDocTemplate(IDR_GRAPHTYPE, LoadAppString(IDR_GRAPHTYPE),
+                                             CMultiDocTemplate::FactoryAs<CGraphDoc, CDocument>(),
+                                             CMultiDocTemplate::FactoryAs<CGraphView, CView>());
+    g_pGraphTemplate->SetIcon(QIcon(QStringLiteral(":/icons/graph_doc.png")));
+    AddDocTemplate(g_pGraphTemplate);
+
+    auto* pFrame = new CMainFrame;
+    m_pMainWnd = pFrame;
+    if (!pFrame->OnCreate()) {
+        m_pMainWnd = nullptr;
+        delete pFrame;
+        return false;
+    }
+    auto on = [pFrame](unsigned nID, auto handler) {
+        QObject::connect(pFrame->GetAction(nID), &QAction::triggered, pFrame, handler);
+    };
+    on(ID_APP_ABOUT, [this] { OnShowAbout(); });
+    on(ID_HELP_INDEX, [this] { OnHelpIndex(); });
+    on(ID_HELP_USING, [this] { OnHelpUsing(); });
+    on(ID_HELP, [this] { OnHelpIndex(); });
+    on(ID_CONTEXT_HELP, [this] { OnContextHelp(); });
+
+    pFrame->show();
+
+    const CCommandLineInfo cmd = ParseCommandLine(args);
+    if (cmd.m_nAction == CCommandLineInfo::Run && !cmd.m_bEmbedding)
+        for (const QString& path : cmd.m_paths)
+            OpenDocumentFile(path); // a failure is reported by the document
+    return true;
+}
+
+void CZandryApp::OnShowAbout()
+{
+    CAboutBox about(m_pMainWnd);
+    about.exec();
+}
+
+void CZandryApp::OnHelpIndex()
+{
+    if (!m_pHelpWindow)
+        m_pHelpWindow = new CHelpWindow(m_pMainWnd);
+    m_pHelpWindow->ShowTopic(QString());
+}
+
+void CZandryApp::OnHelpUsing()
+{
+    if (!m_pHelpWindow)
+        m_pHelpWindow = new CHelpWindow(m_pMainWnd);
+    m_pHelpWindow->ShowTopic(QStringLiteral("using-help"));
+}
+
+void CZandryApp::OnContextHelp()
+{
+    QWhatsThis::enterWhatsThisMode();
+}

@@ -1,0 +1,133 @@
+#include "framework/doc_manager.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include "framework/doc_template.h"
+#include "framework/document.h"
+#include "framework/mdi_child_wnd.h"
+#include "framework/mdi_frame_wnd.h"
+#include "framework/new_type_dialog.h"
+#include "framework/view.h"
+
+CDocManager::~CDocManager()
+{
+    for (CDocTemplate* pTemplate : m_templates)
+        delete pTemplate;
+}
+
+void CDocManager::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    m_templates.push_back(pTemplate);
+}
+
+std::vector<CDocument*> CDocManager::GetDocuments() const
+{
+    std::vector<CDocument*> docs;
+    for (CDocTemplate* pTemplate : m_templates)
+        docs.insert(docs.end(), pTemplate->GetDocuments().begin(), pTemplate->GetDocuments().end());
+    return docs;
+}
+
+CDocument* CDocManager::OnFileNew(QWidget* pParent)
+{
+    if (m_templates.empty())
+        return nullptr;
+    CDocTemplate* pTemplate = m_templates.front();
+    if (m_templates.size() > 1) {
+        CNewTypeDialog dialog(m_templates, pParent);
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        pTemplate = dialog.GetSelectedTemplate();
+        if (!pTemplate)
+            return nullptr;
+    }
+    return pTemplate->OpenDocumentFile(QString());
+}
+
+QString CDocManager::DoPromptFileName(QWidget* pParent, const QString& initialName, bool bOpen,
+                                      CDocTemplate* pTemplate)
+{
+    QStringList filters;
+    if (pTemplate && !pTemplate->GetFilter().isEmpty())
+        filters << pTemplate->GetFilter();
+    for (CDocTemplate* p : m_templates)
+        if (p != pTemplate && !p->GetFilter().isEmpty())
+            filters << p->GetFilter();
+    filters << QStringLiteral("All Files (*)");
+
+    QFileDialog dialog(pParent, bOpen ? QStringLiteral("Open") : QStringLiteral("Save As"));
+    dialog.setNameFilters(filters);
+    dialog.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!bOpen && pTemplate) {
+        QString ext = pTemplate->GetDocString(CDocTemplate::filterExt);
+        if (ext.startsWith(QLatin1Char('.')))
+            ext.remove(0, 1);
+        dialog.setDefaultSuffix(ext);
+    }
+    if (!initialName.isEmpty()) {
+        const QFileInfo info(initialName);
+        if (info.isAbsolute())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+CDocument* CDocManager::OnFileOpen(QWidget* pParent)
+{
+    const QString path = DoPromptFileName(pParent, QString(), true, nullptr);
+    if (path.isEmpty())
+        return nullptr;
+    return OpenDocumentFile(path);
+}
+
+CDocument* CDocManager::OpenDocumentFile(const QString& path)
+{
+    if (m_templates.empty() || path.isEmpty())
+        return nullptr;
+    CDocTemplate* pBest = nullptr;
+    CDocTemplate::Confidence best = CDocTemplate::noAttempt;
+    CDocument* pOpen = nullptr;
+    for (CDocTemplate* pTemplate : m_templates) {
+        CDocument* pDoc = nullptr;
+        const CDocTemplate::Confidence match = pTemplate->MatchDocType(path, &pDoc);
+        if (match > best) {
+            best = match;
+            pBest = pTemplate;
+            pOpen = pDoc;
+        }
+        if (match == CDocTemplate::yesAlreadyOpen)
+            break;
+    }
+    if (best == CDocTemplate::yesAlreadyOpen && pOpen) {
+        // Already open: bring its first window forward.
+        if (!pOpen->GetViews().empty())
+            for (QWidget* w = pOpen->GetViews().front()->parentWidget(); w; w = w->parentWidget())
+                if (auto* pFrame = qobject_cast<CMDIChildWnd*>(w)) {
+                    if (QMdiArea* pArea = pFrame->mdiArea())
+                        pArea->setActiveSubWindow(pFrame);
+                    break;
+                }
+        return pOpen;
+    }
+    return pBest ? pBest->OpenDocumentFile(path) : nullptr;
+}
+
+bool CDocManager::SaveAllModified()
+{
+    for (CDocument* pDoc : GetDocuments())
+        if (!pDoc->SaveModified())
+            return false;
+    return true;
+}
+
+void CDocManager::CloseAllDocuments()
+{
+    for (CDocument* pDoc : GetDocuments())
+        pDoc->OnCloseDocument();
+}

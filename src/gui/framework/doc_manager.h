@@ -1,0 +1,46 @@
+// The registered document templates and the File commands that work across
+// them: New (a chooser when there are several kinds), Open (a file dialog
+// with every template's filter), and save/close of all documents at exit.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class CDocTemplate;
+class CDocument;
+class QWidget;
+
+class CDocManager {
+public:
+    CDocManager() = default;
+    ~CDocManager(); // deletes the templates
+    CDocManager(const CDocManager&) = delete;
+    CDocManager& operator=(const CDocManager&) = delete;
+
+    void AddDocTemplate(CDocTemplate* pTemplate); // takes ownership
+    const std::vector<CDocTemplate*>& GetTemplates() const { return m_templates; }
+    std::vector<CDocument*> GetDocuments() const;
+
+    // File New: with one template creates its document; with several asks
+    // which kind in the "New" chooser. Null when cancelled or failed.
+    CDocument* OnFileNew(QWidget* pParent);
+    // File Open: a file dialog with every filter; opens the chosen file.
+    CDocument* OnFileOpen(QWidget* pParent);
+    // Opens a path with the template whose extension matches (the first
+    // template otherwise); activates it when already open.
+    CDocument* OpenDocumentFile(const QString& path);
+
+    // "Open" / "Save As" file dialog; empty when cancelled. For saving, the
+    // template's filter comes first and its extension is the default.
+    QString DoPromptFileName(QWidget* pParent, const QString& initialName, bool bOpen,
+                             CDocTemplate* pTemplate);
+
+    // Asks to save every modified document; false when the user cancelled
+    // or a save failed.
+    bool SaveAllModified();
+    // Closes every document without asking.
+    void CloseAllDocuments();
+
+private:
+    std::vector<CDocTemplate*> m_templates;
+};

@@ -1,0 +1,163 @@
+#include "framework/doc_template.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <algorithm>
+
+#include "framework/document.h"
+#include "framework/mdi_child_wnd.h"
+#include "framework/mdi_frame_wnd.h"
+#include "framework/view.h"
+#include "framework/wait_cursor.h"
+#include "framework/win_app.h"
+
+CDocTemplate::CDocTemplate(unsigned nIDResource, const QString& docString, DocumentFactory makeDocument,
+                           ViewFactory makeView)
+    : m_nIDResource(nIDResource)
+    , m_strDocStrings(docString)
+    , m_makeDocument(std::move(makeDocument))
+    , m_makeView(std::move(makeView))
+{
+}
+
+CDocTemplate::~CDocTemplate()
+{
+    // Documents still open when the application ends go with their template.
+    const std::vector<CDocument*> docs = m_docs;
+    for (CDocument* pDoc : docs) {
+        pDoc->m_pDocTemplate = nullptr;
+        delete pDoc;
+    }
+}
+
+QString CDocTemplate::GetDocString(DocStringIndex index) const
+{
+    const QStringList parts = m_strDocStrings.split(QLatin1Char('\n'));
+    return int(index) < parts.size() ? parts.at(int(index)) : QString();
+}
+
+QString CDocTemplate::GetFilter() const
+{
+    const QString name = GetDocString(filterName);
+    const QString ext = GetDocString(filterExt);
+    if (name.isEmpty() || ext.isEmpty())
+        return QString();
+    // Linux file names are case-sensitive; accept both spellings of the extension.
+    const QString lower = ext.toLower();
+    const QString upper = ext.toUpper();
+    return QStringLiteral("%1 (*%2 *%3)").arg(name.section(QLatin1Char('('), 0, 0).trimmed(), lower, upper);
+}
+
+CDocTemplate::Confidence CDocTemplate::MatchDocType(const QString& path, CDocument** ppDoc) const
+{
+    *ppDoc = nullptr;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (CDocument* pDoc : m_docs) {
+        if (!pDoc->GetPathName().isEmpty() && pDoc->GetPathName() == absolute) {
+            *ppDoc = pDoc;
+            return yesAlreadyOpen;
+        }
+    }
+    const QString ext = GetDocString(filterExt);
+    if (!ext.isEmpty() && path.endsWith(ext, Qt::CaseInsensitive))
+        return yesAttemptNative;
+    return maybeAttemptForeign;
+}
+
+CDocument* CDocTemplate::CreateNewDocument()
+{
+    CDocument* pDoc = m_makeDocument ? m_makeDocument() : nullptr;
+    if (pDoc)
+        AddDocument(pDoc);
+    return pDoc;
+}
+
+void CDocTemplate::AddDocument(CDocument* pDoc)
+{
+    if (std::find(m_docs.begin(), m_docs.end(), pDoc) == m_docs.end())
+        m_docs.push_back(pDoc);
+    pDoc->m_pDocTemplate = this;
+}
+
+void CDocTemplate::RemoveDocument(CDocument* pDoc)
+{
+    m_docs.erase(std::remove(m_docs.begin(), m_docs.end(), pDoc), m_docs.end());
+}
+
+CMDIChildWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc)
+{
+    CView* pView = m_makeView ? m_makeView() : nullptr;
+    if (!pView)
+        return nullptr;
+    auto* pFrame = new CMDIChildWnd;
+    if (!m_icon.isNull())
+        pFrame->setWindowIcon(m_icon);
+    pDoc->AddView(pView);
+    pFrame->SetView(pView);
+    if (CMDIFrameWnd* pMain = AfxGetMainWnd())
+        pMain->AddChild(pFrame);
+    return pFrame;
+}
+
+void CDocTemplate::InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDoc, bool bMakeVisible)
+{
+    (void)pDoc;
+    if (CView* pView = pFrame->GetActiveView())
+        pView->OnInitialUpdate();
+    pDoc->UpdateFrameCounts();
+    if (!bMakeVisible)
+        return;
+    if (QMdiArea* pArea = pFrame->mdiArea()) {
+        // A new window fits its drawing, within three quarters of the area.
+        const QSize area = pArea->viewport()->size() * 3 / 4;
+        QSize want = pFrame->sizeHint();
+        if (CView* pView = pFrame->GetActiveView())
+            want = pView->sizeHint() + (pFrame->size() - pFrame->contentsRect().size());
+        pFrame->resize(want.boundedTo(area).expandedTo(QSize(160, 120)));
+    }
+    pFrame->show();
+    if (QMdiArea* pArea = pFrame->mdiArea())
+        pArea->setActiveSubWindow(pFrame);
+    if (CView* pView = pFrame->GetActiveView())
+        pView->setFocus();
+}
+
+void CDocTemplate::SetDefaultTitle(CDocument* pDoc)
+{
+    pDoc->SetTitle(GetDocString(docName) + QString::number(++m_nUntitledCount));
+}
+
+CDocument* CDocTemplate::OpenDocumentFile(const QString& path, bool bMakeVisible)
+{
+    CDocument* pDoc = CreateNewDocument();
+    if (!pDoc)
+        return nullptr;
+    // Until the document has its frame, losing it must not delete it twice.
+    pDoc->m_bAutoDelete = false;
+    CMDIChildWnd* pFrame = CreateNewFrame(pDoc);
+    if (!pFrame) {
+        delete pDoc;
+        return nullptr;
+    }
+    bool ok;
+    if (path.isEmpty()) {
+        SetDefaultTitle(pDoc);
+        ok = pDoc->OnNewDocument();
+        if (!ok)
+            --m_nUntitledCount;
+    } else {
+        CWaitCursor wait;
+        ok = pDoc->OnOpenDocument(path);
+        if (ok)
+            pDoc->SetPathName(path);
+    }
+    if (!ok) {
+        // Discard the document and its window.
+        pDoc->OnCloseDocument();
+        delete pDoc;
+        return nullptr;
+    }
+    pDoc->m_bAutoDelete = true;
+    InitialUpdateFrame(pFrame, pDoc, bMakeVisible);
+    return pDoc;
+}

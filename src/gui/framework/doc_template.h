@@ -1,0 +1,92 @@
+// A document template: one kind of document, its view and frame, and the
+// document strings that name it. The application creates one per kind and
+// registers it with CWinApp::AddDocTemplate.
+//
+//   auto* pTemplate = new CMultiDocTemplate(3, docString,
+//       CMultiDocTemplate::Factory<CMyDoc>(), CMultiDocTemplate::Factory<CMyView>());
+//   AfxGetApp()->AddDocTemplate(pTemplate);
+//   CDocument* pDoc = pTemplate->OpenDocumentFile(QString()); // new, untitled
+//
+// The document string holds, separated by '\n': window title, document name
+// (untitled documents are titled name + running number: "Image1"), the name
+// in the File New chooser, the file dialog filter name, the extension
+// (".bmp"), the file type id and the file type name.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class CDocument;
+class CMDIChildWnd;
+class CView;
+
+class CDocTemplate {
+public:
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName,
+    };
+
+    using DocumentFactory = std::function<CDocument*()>;
+    using ViewFactory = std::function<CView*()>;
+    template <class T> static std::function<T*()> Factory() { return [] { return new T; }; }
+    template <class T, class Base> static std::function<Base*()> FactoryAs()
+    {
+        return [] { return static_cast<Base*>(new T); };
+    }
+
+    CDocTemplate(unsigned nIDResource, const QString& docString, DocumentFactory makeDocument,
+                 ViewFactory makeView);
+    virtual ~CDocTemplate();
+    CDocTemplate(const CDocTemplate&) = delete;
+    CDocTemplate& operator=(const CDocTemplate&) = delete;
+
+    // The resource number: it picks the document's menu and icon.
+    unsigned GetResourceID() const { return m_nIDResource; }
+    QString GetDocString(DocStringIndex index) const;
+    // The icon of the document's windows.
+    void SetIcon(const QIcon& icon) { m_icon = icon; }
+    const QIcon& GetIcon() const { return m_icon; }
+    // "IMAGE Files (*.bmp)"-style filter for file dialogs; empty without an extension.
+    QString GetFilter() const;
+
+    // How well a path fits: yesAlreadyOpen (*ppDoc set), yesAttemptNative
+    // (its extension), or maybeAttemptForeign.
+    enum Confidence { noAttempt, maybeAttemptForeign, yesAttemptNative, yesAlreadyOpen };
+    Confidence MatchDocType(const QString& path, CDocument** ppDoc) const;
+
+    // Empty path: a new untitled document (OnNewDocument). Otherwise the file
+    // is opened (OnOpenDocument). Either way with one frame and view; null
+    // when creation or the open failed (nothing is left behind).
+    virtual CDocument* OpenDocumentFile(const QString& path, bool bMakeVisible = true);
+
+    CDocument* CreateNewDocument();
+    // A new frame with a new view on the document, added to the main window.
+    CMDIChildWnd* CreateNewFrame(CDocument* pDoc);
+    void InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDoc, bool bMakeVisible = true);
+    // "Image" + running number.
+    void SetDefaultTitle(CDocument* pDoc);
+
+    const std::vector<CDocument*>& GetDocuments() const { return m_docs; }
+    void AddDocument(CDocument* pDoc);
+    void RemoveDocument(CDocument* pDoc);
+
+private:
+    unsigned m_nIDResource;
+    QString m_strDocStrings;
+    DocumentFactory m_makeDocument;
+    ViewFactory m_makeView;
+    std::vector<CDocument*> m_docs;
+    unsigned m_nUntitledCount = 0;
+    QIcon m_icon;
+};
+
+// Documents of this kind live in MDI child frames of the main window.
+using CMultiDocTemplate = CDocTemplate;

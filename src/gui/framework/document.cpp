@@ -1,0 +1,216 @@
+#include "framework/document.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <algorithm>
+
+#include "framework/command_ids.h"
+#include "framework/doc_template.h"
+#include "framework/framework_prompts.h"
+#include "framework/mdi_child_wnd.h"
+#include "framework/mdi_frame_wnd.h"
+#include "framework/message_box.h"
+#include "framework/view.h"
+#include "framework/wait_cursor.h"
+#include "framework/win_app.h"
+#include "platform/file.h"
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument()
+{
+    // Views outliving their document must not reach back into it.
+    for (CView* pView : m_views)
+        pView->m_pDocument = nullptr;
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+}
+
+void CDocument::SetPathName(const QString& pathName, bool bAddToMRU)
+{
+    const QFileInfo info(pathName);
+    m_strPathName = info.absoluteFilePath();
+    SetTitle(info.fileName());
+    if (bAddToMRU)
+        if (CWinApp* pApp = AfxGetApp())
+            pApp->AddToRecentFileList(m_strPathName);
+}
+
+void CDocument::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+    UpdateFrameCounts();
+}
+
+void CDocument::SetModifiedFlag(bool bModified)
+{
+    m_bModified = bModified;
+    if (CMDIFrameWnd* pMain = AfxGetMainWnd())
+        pMain->PostUpdateCommandUI();
+}
+
+void CDocument::AddView(CView* pView)
+{
+    if (std::find(m_views.begin(), m_views.end(), pView) != m_views.end())
+        return;
+    m_views.push_back(pView);
+    pView->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* pView)
+{
+    auto it = std::find(m_views.begin(), m_views.end(), pView);
+    if (it == m_views.end())
+        return;
+    m_views.erase(it);
+    pView->m_pDocument = nullptr;
+    if (m_views.empty() && m_bAutoDelete && !m_bClosing)
+        OnCloseDocument();
+    else
+        UpdateFrameCounts();
+}
+
+void CDocument::UpdateAllViews(CView* pSender, long lHint, QObject* pHint)
+{
+    const std::vector<CView*> views = m_views; // a view may close while updating
+    for (CView* pView : views)
+        if (pView != pSender)
+            pView->OnUpdate(pSender, lHint, pHint);
+    if (CMDIFrameWnd* pMain = AfxGetMainWnd())
+        pMain->PostUpdateCommandUI();
+}
+
+void CDocument::UpdateFrameCounts()
+{
+    std::vector<CMDIChildWnd*> frames;
+    for (CView* pView : m_views) {
+        for (QWidget* w = pView->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* pFrame = qobject_cast<CMDIChildWnd*>(w)) {
+                if (std::find(frames.begin(), frames.end(), pFrame) == frames.end())
+                    frames.push_back(pFrame);
+                break;
+            }
+        }
+    }
+    int n = 1;
+    for (CMDIChildWnd* pFrame : frames) {
+        pFrame->m_nWindow = frames.size() > 1 ? n++ : 0;
+        pFrame->OnUpdateFrameTitle();
+    }
+    if (CMDIFrameWnd* pMain = AfxGetMainWnd())
+        pMain->PostUpdateCommandUI();
+}
+
+bool CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const QString&)
+{
+    DeleteContents();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const QString&)
+{
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::OnCloseDocument()
+{
+    m_bClosing = true;
+    // Closing the frames destroys the views; the document goes last.
+    const std::vector<CView*> views = m_views;
+    for (CView* pView : views) {
+        for (QWidget* w = pView->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* pFrame = qobject_cast<CMDIChildWnd*>(w)) {
+                pFrame->SetView(nullptr);
+                pFrame->hide();
+                // Leaves the window list at once; the widget goes when
+                // control returns to the event loop (we may be inside its
+                // own close handler).
+                if (QMdiArea* pArea = pFrame->mdiArea())
+                    pArea->removeSubWindow(pFrame);
+                pFrame->deleteLater();
+                break;
+            }
+        }
+        pView->m_pDocument = nullptr;
+    }
+    m_views.clear();
+    DeleteContents();
+    if (CMDIFrameWnd* pMain = AfxGetMainWnd())
+        pMain->PostUpdateCommandUI();
+    if (m_bAutoDelete)
+        delete this;
+    else
+        m_bClosing = false;
+}
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    QString name = m_strTitle;
+    if (name.isEmpty() && m_pDocTemplate)
+        name = m_pDocTemplate->GetDocString(CDocTemplate::docName);
+    switch (AfxMessageBox(AskToSavePrompt(name), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES: return DoFileSave();
+    case IDNO: return true;
+    default: return false;
+    }
+}
+
+bool CDocument::DoFileSave()
+{
+    // A file that has gone read-only is saved under a new name.
+    if (!m_strPathName.isEmpty()) {
+        const QFileInfo info(m_strPathName);
+        if (info.exists() && !info.isWritable())
+            return DoSave(QString());
+    }
+    return DoSave(m_strPathName, m_strPathName.isEmpty());
+}
+
+bool CDocument::DoSave(const QString& pathName, bool bReplace)
+{
+    QString newName = pathName;
+    if (newName.isEmpty() || bReplace) {
+        QString initial = newName.isEmpty() ? m_strTitle : newName;
+        CWinApp* pApp = AfxGetApp();
+        if (!pApp)
+            return false;
+        newName = pApp->GetDocManager().DoPromptFileName(AfxGetMainWnd(), initial, false, m_pDocTemplate);
+        if (newName.isEmpty())
+            return false; // cancelled
+    }
+    CWaitCursor wait;
+    if (!OnSaveDocument(newName))
+        return false;
+    if (bReplace || QFileInfo(newName).absoluteFilePath() != m_strPathName)
+        SetPathName(newName);
+    return true;
+}
+
+void CDocument::ReportSaveLoadException(const QString& pathName, const std::exception* e,
+                                        bool bSaving, unsigned nIDPDefault)
+{
+    (void)bSaving;
+    QString prompt;
+    if (auto* pFileError = dynamic_cast<const CFileException*>(e))
+        prompt = FileErrorText(*pFileError, pathName);
+    if (prompt.isEmpty())
+        prompt = FrameworkPrompt(nIDPDefault);
+    if (prompt.isEmpty())
+        prompt = FrameworkPrompt(bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
+    AfxMessageBox(prompt, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CDocument::BeginWaitCursor() { ::BeginWaitCursor(); }
+void CDocument::EndWaitCursor() { ::EndWaitCursor(); }

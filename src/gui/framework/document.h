@@ -1,0 +1,88 @@
+// A document: the data behind one or more views, with its path, title and
+// modified flag. Derive, override the open/save hooks, and let the framework
+// (CDocTemplate, CDocManager) create, open, save and close it.
+//
+//   class CMyDoc : public CDocument {
+//       bool OnOpenDocument(const QString& path) override; // read; report with
+//       bool OnSaveDocument(const QString& path) override; // ReportSaveLoadException
+//   };
+//
+// Every redraw goes through UpdateAllViews so that all views repaint. A
+// document deletes itself when its last view closes (OnCloseDocument).
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <vector>
+
+class CDocTemplate;
+class CView;
+class QObject;
+
+class CDocument {
+public:
+    CDocument();
+    virtual ~CDocument();
+    CDocument(const CDocument&) = delete;
+    CDocument& operator=(const CDocument&) = delete;
+
+    // The full path the document was read from or saved to; empty when untitled.
+    const QString& GetPathName() const { return m_strPathName; }
+    // Takes the path and the title from its file name; with bAddToMRU the
+    // path goes into the application's recent-file list.
+    virtual void SetPathName(const QString& pathName, bool bAddToMRU = true);
+    const QString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(const QString& title);
+
+    bool IsModified() const { return m_bModified; }
+    virtual void SetModifiedFlag(bool bModified = true);
+
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
+    // Views, in the order they were added.
+    const std::vector<CView*>& GetViews() const { return m_views; }
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    // Calls OnUpdate on every view except pSender.
+    void UpdateAllViews(CView* pSender, long lHint = 0, QObject* pHint = nullptr);
+
+    // Hooks of the framework's operations; each returns true on success.
+    virtual bool OnNewDocument();                      // DeleteContents, not modified
+    virtual bool OnOpenDocument(const QString& path);  // base: DeleteContents, not modified
+    virtual bool OnSaveDocument(const QString& path);  // base: not modified
+    virtual void DeleteContents() {}
+    // Closes every frame of the document and deletes it.
+    virtual void OnCloseDocument();
+
+    // Asks "Save changes to <title>?" when modified: Yes saves (false if the
+    // save fails), No discards, Cancel returns false.
+    virtual bool SaveModified();
+    // Save: to the path, or through Save As when untitled.
+    bool DoFileSave();
+    // Save As when pathName is empty or bReplace asks for a new name.
+    bool DoSave(const QString& pathName, bool bReplace = true);
+
+    // Shows the problem in a message box: the file error's own text when the
+    // exception says what went wrong, else the prompt nIDPDefault (one of
+    // the AFX_IDP_ numbers in command_ids.h).
+    virtual void ReportSaveLoadException(const QString& pathName, const std::exception* e,
+                                         bool bSaving, unsigned nIDPDefault);
+
+    void BeginWaitCursor();
+    void EndWaitCursor();
+
+    // Deleted with its last view (the framework's documents are); tests
+    // that make documents by hand may turn it off.
+    bool m_bAutoDelete = true;
+
+private:
+    friend class CDocTemplate;
+    void UpdateFrameCounts();
+
+    QString m_strPathName;
+    QString m_strTitle;
+    bool m_bModified = false;
+    CDocTemplate* m_pDocTemplate = nullptr;
+    std::vector<CView*> m_views;
+    bool m_bClosing = false;
+};

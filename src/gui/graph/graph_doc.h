@@ -1,0 +1,26 @@
+// The graph document: one measurement record, read from and written to
+// *.gra files as the graph stream, or taken over from an analysis.
+#pragma once
+
+#include "framework/document.h"
+#include "graph/graph_data.h"
+
+class CGraphDoc : public CDocument {
+public:
+    CGraphDoc();
+    ~CGraphDoc() override;
+
+    // Moves an analysis result into the record: the counts, limits and
+    // statistics and the five arrays (the source's arrays become absent);
+    // the per-page line settings stay. Marks the document modified.
+    bool TakeGraphData(GRAPHDATA* pSource);
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    // Written through a temporary file renamed over the target, so a failed
+    // save leaves the old file as it was and the document modified.
+    bool OnSaveDocument(const QString& path) override;
+
+    // Owned for the document's lifetime; the pointer never changes.
+    GRAPHDATA* const m_pGraphData;
+};

@@ -1,0 +1,15 @@
+#include "graph/graph_view.h"
+
+#include "graph/graph_doc.h"
+
+CGraphView::CGraphView() = default;
+
+CGraphDoc* CGraphView::GetDocument() const
+{
+    return static_cast<CGraphDoc*>(CView::GetDocument());
+}
+
+void CGraphView::OnDraw(QPainter*)
+{
+    // The page drawing arrives with the renderer; the background is the page.
+}
