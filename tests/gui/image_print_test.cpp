@@ -1,8 +1,5 @@
 // Where a printed image goes: the full printable width, and the height that
 // keeps the image's proportions on the printer's own pixel aspect.
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
 #include <QtTest>
 
 #include <climits>
@@ -40,23 +37,6 @@ private slots:
         QFETCH(int, height);
         QFETCH(QRect, want);
         QCOMPARE(ImagePrintRect(ImagePageMetrics{cxPage, cxInch, cyInch}, width, height), want);
-    }
-
-    // A printer is measured by its printable area in device pixels, not its
-    // paper, and by its resolution: an 8 x 10 inch page at 600 dpi with half
-    // an inch of margin either side leaves 7 inches, 4200 pixels.
-    void printerMetrics()
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setResolution(600);
-        QVERIFY(printer.setPageLayout(QPageLayout(QPageSize(QSizeF(8, 10), QPageSize::Inch), QPageLayout::Portrait,
-                                                  QMarginsF(0.5, 0.25, 0.5, 0.25), QPageLayout::Inch)));
-        const ImagePageMetrics page = ImagePageMetricsOf(printer);
-        QCOMPARE(page.cxPage, 4200);
-        QCOMPARE(page.cxInch, 600);
-        QCOMPARE(page.cyInch, 600);
-        QCOMPARE(ImagePrintRect(page, 300, 200), QRect(0, 0, 4200, 2800));
     }
 };
 

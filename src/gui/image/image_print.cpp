@@ -1,27 +1,7 @@
 #include "image/image_print.h"
 
-#include <QPaintDevice>
-#include <QPrinter>
 #include <climits>
 #include <cmath>
-
-ImagePageMetrics ImagePageMetricsOf(const QPrinter& printer)
-{
-    ImagePageMetrics page;
-    page.cxPage = int(printer.pageRect(QPrinter::DevicePixel).width());
-    page.cxInch = printer.resolution();
-    page.cyInch = printer.resolution();
-    return page;
-}
-
-ImagePageMetrics ImagePageMetricsOf(const QPaintDevice& device)
-{
-    ImagePageMetrics page;
-    page.cxPage = device.width();
-    page.cxInch = device.logicalDpiX();
-    page.cyInch = device.logicalDpiY();
-    return page;
-}
 
 QRect ImagePrintRect(const ImagePageMetrics& page, int width, int height)
 {

@@ -3,24 +3,14 @@
 
 #include <QRect>
 
-class QPaintDevice;
-class QPrinter;
-
-// The page's measures the printed image is sized by: the printable width in
-// device pixels (HORZRES) and the device's pixels per inch across and down
-// (LOGPIXELSX, LOGPIXELSY).
+// The page's measures the printed image is sized by, as the device reports
+// them: the printable width in device pixels (HORZRES) and the pixels per
+// inch across and down (LOGPIXELSX, LOGPIXELSY).
 struct ImagePageMetrics {
     int cxPage = 0;
     int cxInch = 0;
     int cyInch = 0;
 };
-
-// A printer's measures: its page rectangle in device pixels and its
-// resolution.
-ImagePageMetrics ImagePageMetricsOf(const QPrinter& printer);
-// Any other paint device (a preview page, a picture): its width and its
-// logical resolution.
-ImagePageMetrics ImagePageMetricsOf(const QPaintDevice& device);
 
 // The destination of a W x H image: the full printable width, and a height
 // that keeps the image's proportions on the device's own pixel aspect,

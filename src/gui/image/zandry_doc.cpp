@@ -1,0 +1,157 @@
+#include "image/zandry_doc.h"
+
+#include <QFile>
+#include <optional>
+
+#include "framework/command_ids.h"
+#include "framework/message_box.h"
+#include "framework/wait_cursor.h"
+#include "image/dib_file.h"
+#include "image/dib_image.h"
+#include "platform/file.h"
+
+namespace {
+
+// The image subsystem's messages: no owner, the default caption, an
+// information icon and OK.
+void ShowImageMessage(const char* text)
+{
+    ShowMessageBox(nullptr, QString::fromLatin1(text), QString(), MB_OK | MB_ICONINFORMATION);
+}
+
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+CZandryDoc::CZandryDoc() = default;
+
+CZandryDoc::~CZandryDoc()
+{
+    if (m_hDibBlock)
+        GlobalFree(m_hDibBlock);
+}
+
+void CZandryDoc::ReplaceDibBlock(HGLOBAL hDib)
+{
+    if (m_hDibBlock && m_hDibBlock != hDib)
+        GlobalFree(m_hDibBlock);
+    m_hDibBlock = hDib;
+    m_imageDecoded = QImage();
+}
+
+void CZandryDoc::PrepareImage()
+{
+    m_pPalette.reset();
+    m_imageDecoded = QImage();
+    if (!m_hDibBlock)
+        return;
+
+    bool refused = false;
+    QSize size;
+    {
+        CGlobalLock lock(m_hDibBlock);
+        const uint8_t* p = lock.get();
+        // Every block arrives validated; one too short for its own header is
+        // refused all the same rather than read past its end.
+        const size_t bytes = lock.size();
+        const bool fits = p && bytes >= 4 && bytes >= (DibIsInfoHeader(p) ? kInfoHeaderSize : kCoreHeaderSize);
+        if (!fits || DibPixelWidth(p) < 0 || DibPixelHeight(p) < 0)
+            refused = true;
+        else
+            size = QSize(DibPixelWidth(p), DibPixelHeight(p));
+    }
+    if (refused) {
+        GlobalFree(m_hDibBlock);
+        m_hDibBlock = nullptr;
+        ShowImageMessage("DIB is too large");
+        return;
+    }
+    m_sizeImage = size;
+
+    std::vector<PALETTEENTRY> entries = DibMakePalette(m_hDibBlock);
+    if (!entries.empty())
+        m_pPalette = std::make_unique<CPalette>(std::move(entries));
+    if (!DibDrawsFromRows(m_hDibBlock))
+        m_imageDecoded = DibDecodeImage(m_hDibBlock);
+}
+
+bool CZandryDoc::OnNewDocument()
+{
+    // A new image document is empty until something is pasted into it.
+    return CDocument::OnNewDocument();
+}
+
+bool CZandryDoc::OnOpenDocument(const QString& path)
+{
+    std::unique_ptr<CDiskFile> file;
+    try {
+        file = std::make_unique<CDiskFile>(LocalPath(path), CDiskFile::modeRead);
+    } catch (const CFileException& e) {
+        ReportSaveLoadException(path, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return false;
+    }
+
+    DeleteContents();
+    std::optional<CFileException> readError;
+    {
+        CWaitCursor wait;
+        try {
+            ReplaceDibBlock(DibReadFile(*file));
+        } catch (const CFileException& e) {
+            readError = e;
+        }
+        if (!readError)
+            PrepareImage();
+    }
+    if (readError) {
+        file.reset();
+        ReplaceDibBlock(nullptr);
+        ReportSaveLoadException(path, &*readError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return false;
+    }
+
+    if (!m_hDibBlock) {
+        ShowImageMessage("Couldn't load DIB");
+        return false;
+    }
+    SetPathName(path, true);
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CZandryDoc::OnSaveDocument(const QString& path)
+{
+    // The old file stays until a complete new one is written beside it and
+    // renamed over it; a refused or failed save leaves it as it was.
+    std::unique_ptr<CAtomicFileWriter> writer;
+    try {
+        writer = std::make_unique<CAtomicFileWriter>(LocalPath(path));
+    } catch (const CFileException& e) {
+        ReportSaveLoadException(path, &e, true, AFX_IDP_INVALID_FILENAME);
+        return false;
+    }
+
+    bool ok = false;
+    try {
+        CWaitCursor wait;
+        ok = DibWriteFile(m_hDibBlock, writer->File());
+        if (ok)
+            writer->Commit();
+    } catch (const CFileException& e) {
+        writer.reset();
+        ReportSaveLoadException(path, &e, true, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return false;
+    }
+    writer.reset();
+
+    if (!ok) {
+        // Kept modified: the image (a pasted one, say) is not on disk.
+        ShowImageMessage("Couldn't save DIB");
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}

@@ -1,0 +1,48 @@
+// The image document: one bitmap image held as a DIB block, with the palette
+// built from its colour table and its size in pixels.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <memory>
+#include <vector>
+
+#include "framework/document.h"
+#include "image/dib.h"
+#include "platform/global_memory.h"
+
+// The logical palette of an image: its colour table's entries in order.
+using CPalette = std::vector<PALETTEENTRY>;
+
+class CZandryDoc : public CDocument {
+public:
+    CZandryDoc();
+    ~CZandryDoc() override;
+
+    // Null when the document holds no image.
+    HGLOBAL GetDibBlock() const { return m_hDibBlock; }
+    // Null when there is no image or the image has no colour table.
+    const CPalette* GetImagePalette() const { return m_pPalette.get(); }
+    // The size of the last image PrepareImage accepted; 1 x 1 before any.
+    QSize GetImageSize() const { return m_sizeImage; }
+    // What the views draw for blocks that cannot be drawn from their rows
+    // (DibDrawsFromRows): the image decoded once by PrepareImage. A null
+    // image otherwise.
+    const QImage& GetDecodedImage() const { return m_imageDecoded; }
+
+    // Frees the held block and takes hDib as the image; PrepareImage next.
+    void ReplaceDibBlock(HGLOBAL hDib);
+    // Brings palette, size and decoded copy in line with the block, or drops
+    // a block whose width or height is negative ("DIB is too large").
+    void PrepareImage();
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+
+private:
+    HGLOBAL m_hDibBlock = nullptr;
+    std::unique_ptr<CPalette> m_pPalette;
+    QSize m_sizeImage{1, 1};
+    QImage m_imageDecoded;
+};

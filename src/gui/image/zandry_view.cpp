@@ -1,0 +1,96 @@
+#include "image/zandry_view.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+
+#include "framework/wait_cursor.h"
+#include "image/dib_image.h"
+#include "image/image_clipboard.h"
+#include "image/image_print.h"
+#include "image/zandry_doc.h"
+
+CZandryView::CZandryView() = default;
+
+CZandryDoc* CZandryView::GetDocument() const
+{
+    return static_cast<CZandryDoc*>(CScrollView::GetDocument());
+}
+
+void CZandryView::OnDraw(QPainter* pDC)
+{
+    CZandryDoc* pDoc = GetDocument();
+    if (!pDoc || !pDoc->GetDibBlock())
+        return;
+    const QSize size = pDoc->GetImageSize();
+
+    // On screen pixel for pixel at the scrolled origin; on paper the full
+    // printable width, in proportion on the printer's own pixel aspect.
+    QRect dest(QPoint(0, 0), size);
+    if (IsPrinting(pDC)) {
+        const ImagePageMetrics page{GetDeviceCaps(pDC, HORZRES), GetDeviceCaps(pDC, LOGPIXELSX),
+                                    GetDeviceCaps(pDC, LOGPIXELSY)};
+        dest = ImagePrintRect(page, size.width(), size.height());
+    }
+    DibDraw(*pDC, dest, pDoc->GetDibBlock(), pDoc->GetDecodedImage());
+}
+
+void CZandryView::OnInitialUpdate()
+{
+    CScrollView::OnInitialUpdate();
+    CZandryDoc* pDoc = GetDocument();
+    SetScrollSizes(MM_TEXT, pDoc ? pDoc->GetImageSize() : QSize(1, 1), sizeDefault, sizeDefault);
+}
+
+bool CZandryView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+void CZandryView::OnBeginPrinting(QPainter*, CPrintInfo*) {}
+
+void CZandryView::OnEndPrinting(QPainter*, CPrintInfo*) {}
+
+bool CZandryView::OnUpdateCopyImage() const
+{
+    const CZandryDoc* pDoc = GetDocument();
+    return pDoc && pDoc->GetDibBlock();
+}
+
+bool CZandryView::OnUpdatePasteImage() const
+{
+    return ImageMimeDataHasImage(QGuiApplication::clipboard()->mimeData());
+}
+
+void CZandryView::OnCopyImage()
+{
+    CZandryDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    CWaitCursor wait;
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    // Out of memory for the copy leaves the clipboard empty, not stale.
+    if (QMimeData* pData = ImageMimeData(pDoc->GetDibBlock()))
+        pClipboard->setMimeData(pData);
+    else
+        pClipboard->clear();
+}
+
+void CZandryView::OnPasteImage()
+{
+    CZandryDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    CWaitCursor wait;
+    HGLOBAL hCopy = ImageBlockFromMimeData(QGuiApplication::clipboard()->mimeData());
+    if (!hCopy)
+        return;
+    pDoc->ReplaceDibBlock(hCopy);
+    pDoc->PrepareImage();
+    pDoc->SetModifiedFlag(true);
+    // Only the pasting view gets the new range; a refused image leaves the
+    // size, and so the range, the document had before.
+    SetScrollSizes(MM_TEXT, pDoc->GetImageSize(), sizeDefault, sizeDefault);
+    pDoc->UpdateAllViews(nullptr);
+}
