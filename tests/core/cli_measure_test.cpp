@@ -110,7 +110,7 @@ TEST_F(CliTest, BadInputGivesOneLineAndAStatus)
          2, "Couldn't load DIB"},
         {"seed outside", good + " --seed 9,0", 2, "outside the 9 x 7 image"},
         {"negative seed", good + " --seed 0,-1", 2, "outside"},
-        {"seed on background", good + " --seed 0,0", 1, "nothing to measure"},
+        {"seed on background", good + " --seed 0,0 --particle 255", 1, "nothing to measure"},
         {"seed not the given value", good + " --seed 2,1 --particle 7", 1, "nothing to measure"},
         {"one-pixel particle", good + " --seed 8,6", 1, "nothing to measure"},
         {"no seed", good, 2, "--seed"},
@@ -134,7 +134,7 @@ TEST_F(CliTest, BadInputGivesOneLineAndAStatus)
 TEST_F(CliTest, MeasuresAndSavesTheGraphFile)
 {
     const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
-    const RunResult r = Run(image + " --seed 3,2 --limits 0,0.6,50 -o " + Path("p.gra"));
+    const RunResult r = Run(image + " --seed 2,2 --limits 0,0.6,50 -o " + Path("p.gra"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.err.empty());
     EXPECT_NE(r.out.find("Feret        3 pixels"), std::string::npos) << r.out;
@@ -144,7 +144,7 @@ TEST_F(CliTest, MeasuresAndSavesTheGraphFile)
     GRAPHDATA d;
     GraphDataInit(&d);
     ASSERT_TRUE(GraphStreamRead(&d, f));
-    // The 4 x 3 rectangle: 10 contour points, 3 x 2 extent, Feret 3 (the diagonal 3.6).
+    // The 4 x 3 rectangle clicked in its left column: 10 contour points, 3 x 2 extent, Feret 3 (the diagonal 3.6).
     EXPECT_EQ(d.nContourPts, 10);
     EXPECT_EQ(d.nWidth, 3);
     EXPECT_EQ(d.nHeight, 2);

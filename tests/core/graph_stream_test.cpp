@@ -182,7 +182,7 @@ TEST(GraphStream, HostileStreamsAreRefusedAndChangeNothing)
     auto withWord = [&](size_t at, uint32_t v) {
         Bytes b = good;
         for (int i = 0; i < 4; ++i)
-            b[at + i] = uint8_t(v >> (8 * i));
+            b.at(at + i) = uint8_t(v >> (8 * i));
         return b;
     };
     struct Case {
