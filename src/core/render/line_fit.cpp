@@ -1,0 +1,132 @@
+#include "render/line_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "render/device_math.h"
+
+namespace {
+
+int SlotIndex(int nPage)
+{
+    return (nPage >= 0 && nPage < 4) ? nPage : 0;
+}
+
+} // namespace
+
+int32_t PageStepCount(const GRAPHDATA& data, int nPage)
+{
+    const std::vector<float>* values = GraphPageValues(data, nPage);
+    if (!values || !data.pSteps || data.nSteps <= 0)
+        return 0;
+    const size_t n = std::min({static_cast<size_t>(data.nSteps), data.pSteps->size(), values->size()});
+    return static_cast<int32_t>(n);
+}
+
+int32_t& LineFrom(GRAPHDATA& data, int nPage, int nLine)
+{
+    const int p = SlotIndex(nPage);
+    return nLine == 2 ? data.xLine2From[p] : data.xLine1From[p];
+}
+
+int32_t& LineTo(GRAPHDATA& data, int nPage, int nLine)
+{
+    const int p = SlotIndex(nPage);
+    return nLine == 2 ? data.xLine2To[p] : data.xLine1To[p];
+}
+
+int32_t LineFrom(const GRAPHDATA& data, int nPage, int nLine)
+{
+    return LineFrom(const_cast<GRAPHDATA&>(data), nPage, nLine);
+}
+
+int32_t LineTo(const GRAPHDATA& data, int nPage, int nLine)
+{
+    return LineTo(const_cast<GRAPHDATA&>(data), nPage, nLine);
+}
+
+std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine)
+{
+    if (nPage < 1 || nPage > 3 || (nLine != 1 && nLine != 2) || data.nLines[nPage] == 0)
+        return std::nullopt;
+    const int32_t count = PageStepCount(data, nPage);
+    const int32_t from = LineFrom(data, nPage, nLine);
+    const int32_t to = LineTo(data, nPage, nLine);
+    if (from < 0 || to >= count || from >= to)
+        return std::nullopt;
+
+    const std::vector<float>& steps = *data.pSteps;
+    const std::vector<float>& values = *GraphPageValues(data, nPage);
+    const int32_t n = to - from + 1;
+
+    std::vector<double> xs(static_cast<size_t>(n));
+    std::vector<double> ys(static_cast<size_t>(n));
+    bool flat = true;
+    for (int32_t k = 0; k < n; ++k) {
+        xs[k] = std::log(static_cast<double>(steps[from + k]));
+        ys[k] = LogOrZero(values[from + k]);
+        flat = flat && ys[k] == ys[0];
+    }
+
+    double sumX = 0.0;
+    double sumY = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+        sumX += xs[k];
+        sumY += ys[k];
+    }
+    const double mx = sumX / n;
+    // Equal y values give a horizontal line; their mean is taken as the
+    // value itself, so that rounding in the sum cannot fake a slope.
+    const double my = flat ? ys[0] : sumY / n;
+
+    double sxy = 0.0;
+    double sxx = 0.0;
+    double syy = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+        const double dx = static_cast<float>(xs[k] - mx);
+        const double dy = ys[k] - my;
+        sxy += dx * dy;
+        sxx += dx * dx;
+        syy += dy * dy;
+    }
+    const double cov = sxy / (n - 1);
+    const double varx = sxx / (n - 1);
+    const double vary = syy / (n - 1);
+
+    LINEFIT fit{};
+    fit.nFrom = from;
+    fit.nTo = to;
+    fit.nPoints = n;
+    fit.fSlope = static_cast<float>(cov / varx);
+    fit.fIntercept = static_cast<float>(my - (cov * mx) / varx);
+    fit.fR = flat ? std::numeric_limits<float>::quiet_NaN()
+                  : static_cast<float>(cov / std::sqrt(varx * vary));
+
+    double s = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+        const double r = ys[k] - (static_cast<double>(fit.fSlope) * xs[k] + fit.fIntercept);
+        s += r * r;
+    }
+    fit.fErr = static_cast<float>(n > 2 ? std::sqrt(s / ((n - 2) * varx)) : std::sqrt(s));
+    fit.fFD = nPage == 1 ? static_cast<float>(1.0 - fit.fSlope) : static_cast<float>(-fit.fSlope);
+    return fit;
+}
+
+void LineEndPoints(const GRAPHDATA& data, const LINEFIT& fit, LOGPOINT* pFrom, LOGPOINT* pTo)
+{
+    auto at = [&](int32_t i) {
+        const bool inside = data.pSteps && i >= 0 && static_cast<size_t>(i) < data.pSteps->size();
+        const double x = inside ? std::log(static_cast<double>((*data.pSteps)[i]))
+                                : std::numeric_limits<double>::quiet_NaN();
+        return LOGPOINT{x, static_cast<double>(fit.fSlope) * x + fit.fIntercept};
+    };
+    *pFrom = at(fit.nFrom);
+    *pTo = at(fit.nTo);
+}
+
+RGBCOLOR LineColour(int nLine)
+{
+    return nLine == 2 ? kBlue : kRed;
+}

@@ -1,0 +1,47 @@
+// Least-squares lines over a run of a method page's log-log points.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "graph/graph_data.h"
+#include "render/primitives.h"
+
+struct LINEFIT {
+    int32_t nFrom;   // first step index of the run
+    int32_t nTo;     // last step index, > nFrom
+    int32_t nPoints; // nTo - nFrom + 1
+    float fSlope;
+    float fIntercept;
+    float fR;   // not-a-number when every y of the run is equal
+    float fErr; // error figure of fFD
+    float fFD;
+};
+
+struct LOGPOINT {
+    double x;
+    double y;
+};
+
+// The number of points page `nPage` can plot: nSteps, bounded by the
+// lengths of pSteps and the page's value array (0 when either is absent),
+// so that no index from a record reaches outside an array.
+int32_t PageStepCount(const GRAPHDATA& data, int nPage);
+
+// The line's two ends, stored in the record's per-page slots.
+int32_t& LineFrom(GRAPHDATA& data, int nPage, int nLine);
+int32_t& LineTo(GRAPHDATA& data, int nPage, int nLine);
+int32_t LineFrom(const GRAPHDATA& data, int nPage, int nLine);
+int32_t LineTo(const GRAPHDATA& data, int nPage, int nLine);
+
+// Fits line 1 or 2 of page 1..3. Nothing when the page has no lines, or the
+// line's ends are not two step indices inside the page's points in
+// increasing order.
+std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine);
+
+// The drawn segment's ends in log-log coordinates: the fitted line at the
+// first and last step of the run.
+void LineEndPoints(const GRAPHDATA& data, const LINEFIT& fit, LOGPOINT* pFrom, LOGPOINT* pTo);
+
+// Line 1 red, line 2 blue.
+RGBCOLOR LineColour(int nLine);
