@@ -175,14 +175,14 @@ bool CDocument::DoFileSave()
         if (info.exists() && !info.isWritable())
             return DoSave(QString());
     }
-    return DoSave(m_strPathName, m_strPathName.isEmpty());
+    return DoSave(m_strPathName);
 }
 
 bool CDocument::DoSave(const QString& pathName, bool bReplace)
 {
     QString newName = pathName;
-    if (newName.isEmpty() || bReplace) {
-        QString initial = newName.isEmpty() ? m_strTitle : newName;
+    if (newName.isEmpty()) {
+        QString initial = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
         CWinApp* pApp = AfxGetApp();
         if (!pApp)
             return false;
@@ -193,7 +193,7 @@ bool CDocument::DoSave(const QString& pathName, bool bReplace)
     CWaitCursor wait;
     if (!OnSaveDocument(newName))
         return false;
-    if (bReplace || QFileInfo(newName).absoluteFilePath() != m_strPathName)
+    if (bReplace)
         SetPathName(newName);
     return true;
 }

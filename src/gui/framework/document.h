@@ -59,7 +59,8 @@ public:
     virtual bool SaveModified();
     // Save: to the path, or through Save As when untitled.
     bool DoFileSave();
-    // Save As when pathName is empty or bReplace asks for a new name.
+    // Saves to pathName, asking for a name first when it is empty (Save As).
+    // With bReplace the document takes the new path and title.
     bool DoSave(const QString& pathName, bool bReplace = true);
 
     // Shows the problem in a message box: the file error's own text when the

@@ -1,0 +1,36 @@
+// A started application for one test: its profile in a fresh temporary
+// directory, its message boxes recorded, started with the given arguments.
+//
+//   CTestApp app({"-e"});
+//   QVERIFY(app.Started());
+//   QCOMPARE(app.Frame()->GetMdiArea()->subWindowList().size(), 0);
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/main_frame.h"
+#include "app/zandry_app.h"
+#include "support/message_box_log.h"
+
+class CTestApp {
+public:
+    explicit CTestApp(const QStringList& args = {});
+    ~CTestApp();
+
+    bool Started() const { return m_bStarted; }
+    CZandryApp& App() { return *m_pApp; }
+    CMainFrame* Frame() const { return m_pApp->GetMainFrame(); }
+    CMessageBoxLog& Boxes() { return m_boxes; }
+    // A path inside the test's temporary directory.
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    // Runs pending updates and deferred deletions.
+    static void Settle();
+
+private:
+    QTemporaryDir m_dir;
+    CMessageBoxLog m_boxes;
+    std::unique_ptr<CZandryApp> m_pApp;
+    bool m_bStarted = false;
+};
