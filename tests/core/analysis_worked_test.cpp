@@ -137,8 +137,9 @@ TEST(AnalysisSteps, LimitsBecomeStepSizes)
         ASSERT_EQ(d.pSteps->size(), c.pixels.size());
         for (size_t i = 0; i < c.pixels.size(); ++i) {
             EXPECT_NEAR((*d.pSteps)[i], double(c.pixels[i]) / c.feret, 1e-6) << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LT((*d.pSteps)[i - 1], (*d.pSteps)[i]);
+            }
         }
     }
 }

@@ -33,10 +33,33 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
         // The contour marks, each at its absolute position.
         CBoxGrid grid;
         grid.Init(m_nMinX, m_nMinY, pData->nWidth, pData->nHeight, LargestSide(pData, usable), m_nWidth, m_nHeight);
-        if (pData->pContour)
+        // Contour columns bucketed by area row, so each row's marks are set
+        // without a whole mark plane.
+        const int32_t gw = grid.AreaWidth(), gh = grid.AreaHeight();
+        std::vector<uint32_t> rowStart(size_t(gh) + 2, 0);
+        std::vector<int32_t> columns;
+        if (pData->pContour) {
+            auto inArea = [&](const CONTOURPOINT& c, int64_t* rx, int64_t* ry) {
+                *rx = int64_t(c.x) + m_nMinX - grid.OriginX();
+                *ry = int64_t(c.y) + m_nMinY - grid.OriginY();
+                return *rx >= 0 && *rx < gw && *ry >= 0 && *ry < gh;
+            };
+            int64_t rx, ry;
             for (const CONTOURPOINT& c : *pData->pContour)
-                grid.Mark(c.x + m_nMinX - grid.OriginX(), c.y + m_nMinY - grid.OriginY());
-        grid.Integrate();
+                if (inArea(c, &rx, &ry))
+                    ++rowStart[size_t(ry) + 2];
+            for (size_t r = 2; r < rowStart.size(); ++r)
+                rowStart[r] += rowStart[r - 1];
+            columns.resize(rowStart.back());
+            for (const CONTOURPOINT& c : *pData->pContour)
+                if (inArea(c, &rx, &ry))
+                    columns[rowStart[size_t(ry) + 1]++] = int32_t(rx);
+        }
+        grid.Build([&](int32_t ry, uint8_t* row) {
+            std::fill_n(row, gw, 0);
+            for (uint32_t k = rowStart[size_t(ry)]; k < rowStart[size_t(ry) + 1]; ++k)
+                row[columns[k]] = 1;
+        });
         for (int32_t s = 0; s < usable; ++s) {
             counts[size_t(s)] = BoxTally(grid.CountBoxes(BoxSide(pData->nFeret, (*pData->pSteps)[size_t(s)])));
             m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
@@ -58,18 +81,27 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
         CBoxGrid grid;
         grid.Init(m_nMinX, m_nMinY, pData->nWidth, pData->nHeight, LargestSide(pData, usable), m_nWidth, m_nHeight);
         const std::vector<uint8_t>& mask = FillMask();
-        for (int32_t ry = 0; ry < grid.AreaHeight(); ++ry) {
-            const int32_t y = grid.OriginY() + ry;
-            for (int32_t rx = 0; rx < grid.AreaWidth(); ++rx) {
-                const int32_t x = grid.OriginX() + rx;
-                const bool marked =
-                    bFilled ? !mask.empty() && mask[size_t(y) * size_t(m_nWidth) + size_t(x)] != 0
-                            : m_pBits && m_pBits[size_t(y) * size_t(m_nRowBytes) + size_t(x)] == value;
-                if (marked)
-                    grid.Mark(rx, ry);
-            }
-        }
-        grid.Integrate();
+        const int32_t gw = grid.AreaWidth(), x0 = grid.OriginX();
+        if (bFilled)
+            grid.Build([&](int32_t ry, uint8_t* row) {
+                if (mask.empty()) {
+                    std::fill_n(row, gw, 0);
+                    return;
+                }
+                const uint8_t* m = &mask[size_t(grid.OriginY() + ry) * size_t(m_nWidth) + size_t(x0)];
+                for (int32_t rx = 0; rx < gw; ++rx)
+                    row[rx] = m[rx] != 0;
+            });
+        else
+            grid.Build([&](int32_t ry, uint8_t* row) {
+                if (!m_pBits) {
+                    std::fill_n(row, gw, 0);
+                    return;
+                }
+                const uint8_t* px = m_pBits + size_t(grid.OriginY() + ry) * size_t(m_nRowBytes) + size_t(x0);
+                for (int32_t rx = 0; rx < gw; ++rx)
+                    row[rx] = px[rx] == value;
+            });
         for (int32_t s = 0; s < usable; ++s) {
             counts[size_t(s)] = BoxTally(grid.CountBoxes(BoxSide(pData->nFeret, (*pData->pSteps)[size_t(s)])));
             m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));

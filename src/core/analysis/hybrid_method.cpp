@@ -12,9 +12,9 @@ int CParticleAnalysis::RunHybrid(GRAPHDATA* pData)
     const std::vector<CONTOURPOINT> none;
     const std::vector<CONTOURPOINT>& p = pData->pContour ? *pData->pContour : none;
     const size_t n = std::min(p.size(), size_t(std::max(pData->nContourPts, 0)));
-    const double leap = LargestLeap(p.data(), n);
+    const CContourBoxes boxes(p.data(), n);
     for (int32_t s = 0; s < nSteps && pData->pSteps && size_t(s) < pData->pSteps->size(); ++s) {
-        lengths[size_t(s)] = HybridLength(p.data(), n, pData->nFeret, (*pData->pSteps)[size_t(s)], leap);
+        lengths[size_t(s)] = HybridLength(p.data(), n, boxes, pData->nFeret, (*pData->pSteps)[size_t(s)]);
         m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
     }
     pData->pHybrid = std::move(lengths);

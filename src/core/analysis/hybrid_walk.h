@@ -3,16 +3,37 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "graph/graph_data.h"
 
-// The largest distance between consecutive points of the list, in pixels
-// (sqrt(2) for a traced contour); the walk's skipping relies on it.
-double LargestLeap(const CONTOURPOINT* points, size_t n);
+// Bounding boxes of aligned runs of contour points, at several run lengths,
+// so that a walk can pass over runs that cannot reach the step.
+class CContourBoxes {
+public:
+    CContourBoxes(const CONTOURPOINT* points, size_t n);
+
+    // The first index j >= from (j < n) whose squared distance from the
+    // anchor is at least d2min, or n when there is none.
+    size_t FirstReaching(const CONTOURPOINT& anchor, size_t from, int64_t d2min) const;
+
+private:
+    struct Box {
+        int32_t x0, y0, x1, y1;
+    };
+    static constexpr int kShift = 3; // runs of 8, 64, 512, ... points
+    const CONTOURPOINT* m_p;
+    size_t m_n;
+    std::vector<std::vector<Box>> m_levels; // level L: runs of 8^(L+1) points
+};
 
 // Length of the contour measured with the given step (a fraction of nFeret):
 // from the anchor, the first later point whose distance / nFeret reaches the
 // step ends the stride and its whole chord is added (single-precision sum in
 // list order), and the chord back to the first point closes the walk.
-// Points that cannot reach the step, by the leap bound, are not tested.
-float HybridLength(const CONTOURPOINT* points, size_t n, int32_t nFeret, float step, double leap);
+float HybridLength(const CONTOURPOINT* points, size_t n, const CContourBoxes& boxes, int32_t nFeret, float step);
+
+// The smallest squared pixel distance d2 for which sqrt(d2) / nFeret, as
+// computed in double, reaches the step; INT64_MAX when none does. The
+// comparison is monotone in d2, so it is the same as the exact test.
+int64_t ReachingSquaredDistance(int32_t nFeret, float step);
