@@ -73,6 +73,21 @@ TEST(SvgWriter, FontWidthStretchesTheText)
     }
 }
 
+// Centred by its start: "H" is 1479/2048 em wide, so at an em of 2048 in a
+// box centred on 1500 it starts 739.5 to the left, or twice that stretched.
+TEST(SvgWriter, StretchedTextIsCentredInItsBox)
+{
+    struct Case {
+        int32_t width;
+        const char* placement;
+    } cases[] = {{0, "translate(760.5 1825) scale(1 1)\" textLength=\"1479\""},
+                 {1642, "translate(21 1825) scale(2 1)\" textLength=\"1479\""}};
+    for (const Case& c : cases) {
+        const std::string svg = SvgDocument({Font(2268, c.width), PrimText{{0, 0, 3000, 2300}, kBlack, "H"}}, 3000, 2300);
+        EXPECT_NE(svg.find(c.placement), std::string::npos) << c.width;
+    }
+}
+
 TEST(SvgWriter, LinesMarksAndOutlines)
 {
     const CPrimitiveList prims = {

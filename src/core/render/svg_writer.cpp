@@ -1,5 +1,7 @@
 #include "render/svg_writer.h"
 
+#include "render/times_metrics.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -7,14 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Metrics of the Times face the pages ask for (Liberation Serif is built
-// to the same ones), in units of its 2048-unit em: the character cell
-// (ascent + descent) that a font height names, the ascent, and the average
-// character width that a font width names.
-constexpr double kCellPerEm = (1825.0 + 443.0) / 2048.0;
-constexpr double kAscentPerEm = 1825.0 / 2048.0;
-constexpr double kAverageWidthPerEm = 821.0 / 2048.0;
 
 const char kFontFamily[] = "'Times New Roman', 'Liberation Serif', Tinos, Times, serif";
 
@@ -150,11 +144,15 @@ void WriteText(CSvgBuilder& b, const PrimFont& font, const PrimText& t, int* pCl
 {
     if (t.text.empty() || t.box.right <= t.box.left || t.box.bottom <= t.box.top || font.nHeight == 0)
         return;
-    // A positive height names the cell, a negative one the em.
-    const double em = font.nHeight > 0 ? font.nHeight / kCellPerEm : -static_cast<double>(font.nHeight);
-    const double stretch = font.nWidth > 0 ? font.nWidth / (kAverageWidthPerEm * em) : 1.0;
-    const double cx = (static_cast<double>(t.box.left) + t.box.right) / 2.0;
-    const double baseline = t.box.top + kAscentPerEm * em;
+    // A positive height names the cell, a negative one the em; a width
+    // names the average character width, reached by stretching.
+    const double em = font.nHeight > 0 ? font.nHeight / kTimesCellEm : -static_cast<double>(font.nHeight);
+    const double stretch = font.nWidth > 0 ? font.nWidth / (kTimesAverageWidthEm * em) : 1.0;
+    const double width = TimesTextWidthEm(t.text, font.bItalic) * em;
+    // Centred by placing the start: renderers differ in how they anchor
+    // the middle of stretched text.
+    const double start = (static_cast<double>(t.box.left) + t.box.right) / 2.0 - stretch * width / 2.0;
+    const double baseline = t.box.top + kTimesAscentEm * em;
 
     const int id = ++*pClipId;
     b.out += "<clipPath id=\"c" + std::to_string(id) + "\"><rect";
@@ -165,12 +163,14 @@ void WriteText(CSvgBuilder& b, const PrimFont& font, const PrimText& t, int* pCl
     b.out += "/></clipPath>\n";
 
     b.out += "<g clip-path=\"url(#c" + std::to_string(id) + ")\"><text xml:space=\"preserve\" transform=\"translate(";
-    b.Num(cx);
+    b.Num(start);
     b.out += ' ';
     b.Num(baseline);
     b.out += ") scale(";
     b.Num(stretch);
-    b.out += " 1)\" text-anchor=\"middle\" font-family=\"";
+    b.out += " 1)\"";
+    b.Attr("textLength", width);
+    b.out += " lengthAdjust=\"spacingAndGlyphs\" font-family=\"";
     b.Escaped(kFontFamily);
     b.out += '"';
     b.Attr("font-size", em);
