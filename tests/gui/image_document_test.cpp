@@ -273,7 +273,7 @@ private slots:
         QVERIFY(pDoc);
         const QString target = a.Write("out.bmp", "an older file in the way");
         pDoc->SetModifiedFlag(true);
-        QVERIFY(pDoc->DoSave(target, false));
+        QVERIFY(pDoc->DoSave(target, true));
         QCOMPARE(ReadFile(target), file);
         QVERIFY(!pDoc->IsModified());
         QCOMPARE(pDoc->GetPathName(), QFileInfo(target).absoluteFilePath());

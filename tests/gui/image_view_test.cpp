@@ -256,9 +256,10 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QImage>("picture");
         QTest::addColumn<QPoint>("scroll");
-        const CSampleImage big = Picture(900, 700);
+        // Larger than the whole main window, so it always scrolls.
+        const CSampleImage big = Picture(1300, 1000);
         const CSampleImage small = Picture(123, 45);
-        const QImage colour = ColourImage(850, 650);
+        const QImage colour = ColourImage(1250, 950);
         QTest::newRow("8-bit, smaller than the view")
             << Bytes(SampleToBmpFile(small)) << PictureImage(small) << QPoint(0, 0);
         QTest::newRow("8-bit, at the origin") << Bytes(SampleToBmpFile(big)) << PictureImage(big) << QPoint(0, 0);
