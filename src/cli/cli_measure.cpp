@@ -4,7 +4,9 @@
 
 #include "analysis/analysis_params.h"
 #include "analysis/particle_analysis.h"
+#include "cli_fits.h"
 #include "cli_report.h"
+#include "cli_svg.h"
 #include "graph/graph_stream.h"
 #include "image/dib.h"
 #include "image/dib_file.h"
@@ -127,9 +129,23 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         }
     }
 
-    if (opts.format == CMeasureOptions::json)
+    // Lines and drawings come after the save: the graph file holds the
+    // measurement as the analysis made it.
+    ApplyFits(opts.fits, &data);
+    if (!opts.svgPrefix.empty()) {
+        std::string error;
+        if (!WriteSvgPages(opts.svgPrefix, opts.pageWidth, opts.pageHeight, &data, &error))
+            return Fail(err, kExitInput, error);
+    }
+    const std::string warning = FitWarning(data);
+    if (!warning.empty())
+        err << "zandry-measure: " << warning << "\n";
+
+    if (opts.format == CMeasureOptions::json) {
         WriteJsonReport(out, opts, image, data);
-    else
+    } else {
         WriteTextReport(out, opts, image, data);
+        WriteFitsText(out, data);
+    }
     return kExitMeasured;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/limits_correction.h"
+#include "cli_svg.h"
 
 namespace {
 
@@ -99,6 +100,11 @@ const char* MeasureUsage()
            "  --no-area                do not compute the particle's area\n"
            "  -o FILE.gra              save the measurement as a graph file\n"
            "  --format text|json       report format on standard output (default text)\n"
+           "  --fit FROM:TO            fit line 1 over the steps FROM to TO (indices from 0) on\n"
+           "                           every measured method page; a second --fit gives line 2\n"
+           "  --svg PREFIX             draw the pages as PREFIX-0.svg (general information) and\n"
+           "                           PREFIX-1.svg ... PREFIX-3.svg (the measured methods)\n"
+           "  --page-size W,H          size of the drawn pages in pixels (default 1000,700)\n"
            "  -h, --help               show this help\n"
            "  --version                show the version\n"
            "\n"
@@ -159,6 +165,25 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
                 *error = "--format takes text or json";
                 return ParseResult::error;
             }
+        } else if (arg == "--fit") {
+            CFitRange range{};
+            if (!value(&v) || !ParseFitRange(v, &range, error))
+                return ParseResult::error;
+            if (o->fits.size() == 2) {
+                *error = "at most two --fit options: line 1 and line 2";
+                return ParseResult::error;
+            }
+            o->fits.push_back(range);
+        } else if (arg == "--svg") {
+            if (!value(&o->svgPrefix))
+                return ParseResult::error;
+            if (o->svgPrefix.empty()) {
+                *error = "--svg needs a file name prefix";
+                return ParseResult::error;
+            }
+        } else if (arg == "--page-size") {
+            if (!value(&v) || !ParsePageSize(v, &o->pageWidth, &o->pageHeight, error))
+                return ParseResult::error;
         } else if (arg.size() > 1 && arg[0] == '-') {
             *error = "unknown option " + arg + " (see --help)";
             return ParseResult::error;

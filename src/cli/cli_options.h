@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "cli_fits.h"
 
 struct CMeasureOptions {
     std::string imagePath;
@@ -20,6 +23,11 @@ struct CMeasureOptions {
     bool computeArea = true;
     std::string outGra;
     enum Format { text, json } format = text;
+    // Fitted lines and page drawings.
+    std::vector<CFitRange> fits; // line 1, line 2
+    std::string svgPrefix;
+    int32_t pageWidth = 1000;
+    int32_t pageHeight = 700;
 };
 
 enum class ParseResult { ok, help, version, error };

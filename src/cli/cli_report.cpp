@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli_fits.h"
 #include "json_writer.h"
 
 namespace {
@@ -130,6 +131,7 @@ void WriteJsonReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
     j.FloatArray("hybrid", d.pHybrid ? &*d.pHybrid : nullptr);
     j.FloatArray("boxes", d.pBoxes ? &*d.pBoxes : nullptr);
     j.FloatArray("mass", d.pMass ? &*d.pMass : nullptr);
+    WriteFitsJson(j, d);
     j.EndObject();
     out << "\n";
 }

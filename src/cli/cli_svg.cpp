@@ -1,0 +1,60 @@
+#include "cli_svg.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/file.h"
+#include "render/graph_page.h"
+#include "render/svg_writer.h"
+
+namespace {
+
+constexpr long kMinSide = 100;
+constexpr long kMaxSide = 20000;
+
+bool ParseSide(const std::string& s, int32_t* out)
+{
+    if (s.empty() || s[0] < '0' || s[0] > '9')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (errno || *end || v < kMinSide || v > kMaxSide)
+        return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
+} // namespace
+
+bool ParsePageSize(const std::string& text, int32_t* width, int32_t* height, std::string* error)
+{
+    const size_t comma = text.find(',');
+    int32_t w = 0, h = 0;
+    if (comma == std::string::npos || !ParseSide(text.substr(0, comma), &w) || !ParseSide(text.substr(comma + 1), &h)) {
+        *error = "--page-size takes W,H in pixels, each from 100 to 20000, e.g. --page-size 1000,700";
+        return false;
+    }
+    *width = w;
+    *height = h;
+    return true;
+}
+
+bool WriteSvgPages(const std::string& prefix, int32_t width, int32_t height, GRAPHDATA* data, std::string* error)
+{
+    for (int page = 0; page <= 3; ++page) {
+        if (page != 0 && !GraphPageMeasured(*data, page))
+            continue;
+        const std::string svg = SvgDocument(DrawGraphPage(data, page, PAGESOURCE{width, height, false}), width, height);
+        const std::string path = prefix + "-" + std::to_string(page) + ".svg";
+        try {
+            CAtomicFileWriter writer(path);
+            writer.File().Write(svg.data(), svg.size());
+            writer.Commit();
+        } catch (const CFileException& e) {
+            *error = "cannot write " + std::string(e.what());
+            return false;
+        }
+    }
+    return true;
+}
