@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 
 #include "image/bmp_bytes.h"
 #include "image/dib.h"
