@@ -234,7 +234,7 @@ void AppStartTest::toolbarButtonsInOrder()
                                       ID_EDIT_PASTE, 0, ID_FILE_PRINT, ID_APP_ABOUT, ID_CONTEXT_HELP};
     QCOMPARE(ids, expected);
     for (QAction* pAction : pBar->actions())
-        QVERIFY(pAction->isSeparator() || !pAction->icon().isNull());
+        QVERIFY(pAction->isSeparator() || !pAction->icon().pixmap(16, 16).isNull());
     QVERIFY(!pBar->isMovable());
     QVERIFY(!app.Frame()->GetAction(ID_EDIT_CUT)->isEnabled());
     QVERIFY(!app.Frame()->GetAction(ID_EDIT_UNDO)->isEnabled());

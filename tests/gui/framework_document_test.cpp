@@ -2,7 +2,6 @@
 // Close and Exit, Save As for untitled documents, the recent-file list,
 // dropped files and the load/save reports.
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMdiArea>
@@ -50,23 +49,6 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Answers the next Save As dialog with a path (empty: cancel).
-void AnswerSaveAs(const QString& path, QString* pSuggested = nullptr, QString* pSuffix = nullptr)
-{
-    WhenModal<QFileDialog>([=](QFileDialog* pDialog) {
-        if (pSuggested)
-            *pSuggested = pDialog->selectedFiles().value(0);
-        if (pSuffix)
-            *pSuffix = pDialog->defaultSuffix();
-        if (path.isEmpty()) {
-            pDialog->reject();
-            return;
-        }
-        pDialog->selectFile(path);
-        static_cast<QDialog*>(pDialog)->accept(); // QFileDialog's own accept takes the name
-    });
-}
-
 } // namespace
 
 class FrameworkDocumentTest : public QObject {
@@ -79,6 +61,7 @@ private slots:
     void closePromptAnswers_data();
     void closePromptAnswers();
     void saveOfUntitledAsksForANameWithDefaultExtension();
+    void openOffersEveryKind();
     void exitAsksForEveryModifiedDocument();
     void exitCancelledKeepsEverything();
     void recentFileListKeepsFourInProfile();
@@ -230,31 +213,64 @@ void FrameworkDocumentTest::saveOfUntitledAsksForANameWithDefaultExtension()
     CTestApp::Settle();
     pDoc->SetModifiedFlag(true);
 
-    // Cancelling the dialog saves nothing and keeps the document modified.
-    AnswerSaveAs(QString());
+    // Cancelling the prompt saves nothing and keeps the document modified.
     app.Frame()->GetAction(ID_FILE_SAVE)->trigger();
     QVERIFY(pDoc->IsModified());
     QVERIFY(pDoc->GetPathName().isEmpty());
+    QCOMPARE(int(app.Prompts().Requests().size()), 1);
+    const FilePromptRequest& request = app.Prompts().Requests().front();
+    QVERIFY(!request.bOpen);
+    QCOMPARE(request.initialName, QStringLiteral("Graph1.gra"));
+    QCOMPARE(request.defaultSuffix, QStringLiteral("gra"));
+    QCOMPARE(request.filters.value(0), QStringLiteral("GRAPH Files (*.gra *.GRA)"));
 
-    QString suggested;
-    QString suffix;
+    // A name without an extension gets the document's.
     const QString target = app.Path("saved");
-    AnswerSaveAs(target, &suggested, &suffix);
+    app.Prompts().QueueAnswer(target);
     app.Frame()->GetAction(ID_FILE_SAVE)->trigger();
     CTestApp::Settle();
-    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Graph1.gra"));
-    QCOMPARE(suffix, QStringLiteral("gra"));
     QCOMPARE(pDoc->GetPathName(), target + ".gra");
     QCOMPARE(pDoc->GetTitle(), QStringLiteral("saved.gra"));
     QVERIFY(!pDoc->IsModified());
     QCOMPARE(ReadAll(target + ".gra"), QByteArray(74, '\0'));
     QCOMPARE(app.Frame()->GetMdiArea()->subWindowList().front()->windowTitle(), QStringLiteral("saved.gra"));
 
-    // Save of a titled document asks nothing.
+    // Save of a titled document asks nothing; Save As always asks.
     pDoc->SetModifiedFlag(true);
     app.Frame()->GetAction(ID_FILE_SAVE)->trigger();
     QVERIFY(!pDoc->IsModified());
+    QCOMPARE(int(app.Prompts().Requests().size()), 2);
+    const QString other = app.Path("other.gra");
+    app.Prompts().QueueAnswer(other);
+    app.Frame()->GetAction(ID_FILE_SAVE_AS)->trigger();
+    QCOMPARE(int(app.Prompts().Requests().size()), 3);
+    QCOMPARE(app.Prompts().Requests().back().initialName, target + ".gra");
+    QCOMPARE(pDoc->GetPathName(), other);
+    QVERIFY(QFileInfo::exists(other));
     QVERIFY(app.Boxes().Texts().isEmpty());
+}
+
+void FrameworkDocumentTest::openOffersEveryKind()
+{
+    CTestApp app;
+    const QString path = app.Path("picked.gra");
+    WriteGraphFile(path, 2);
+    app.Prompts().QueueAnswer(path);
+    app.Frame()->GetAction(ID_FILE_OPEN)->trigger();
+    CTestApp::Settle();
+    QCOMPARE(int(app.Prompts().Requests().size()), 1);
+    const FilePromptRequest& request = app.Prompts().Requests().front();
+    QVERIFY(request.bOpen);
+    QStringList expected;
+    if (g_pImageTemplate)
+        expected << "IMAGE Files (*.bmp *.BMP)";
+    expected << "GRAPH Files (*.gra *.GRA)" << "All Files (*)";
+    QCOMPARE(request.filters, expected);
+    QCOMPARE(app.Frame()->GetActiveDocument()->GetPathName(), path);
+
+    // Cancelled: nothing more opens.
+    app.Frame()->GetAction(ID_FILE_OPEN)->trigger();
+    QCOMPARE(int(app.App().GetDocManager().GetDocuments().size()), 1);
 }
 
 void FrameworkDocumentTest::exitAsksForEveryModifiedDocument()
@@ -269,7 +285,7 @@ void FrameworkDocumentTest::exitAsksForEveryModifiedDocument()
     app.Boxes().QueueAnswer(IDNO);
     app.Boxes().QueueAnswer(IDYES);
     const QString target = app.Path("third.gra");
-    AnswerSaveAs(target);
+    app.Prompts().QueueAnswer(target);
     app.Frame()->GetAction(ID_APP_EXIT)->trigger();
     CTestApp::Settle();
     QCOMPARE(app.Boxes().Texts(), (QStringList{"Save changes to Graph1?", "Save changes to Graph3?"}));

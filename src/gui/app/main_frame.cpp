@@ -31,10 +31,14 @@ public:
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
 };
 
+// The desktop theme's picture when it can draw one at toolbar size, else ours
+// (a theme may name an icon it has no usable image for).
 QIcon ToolIcon(const char* themeName, const char* fallback)
 {
-    return QIcon::fromTheme(QString::fromLatin1(themeName),
-                            QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(fallback))));
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(themeName));
+    if (!themed.isNull() && !themed.pixmap(16, 16).isNull())
+        return themed;
+    return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(fallback)));
 }
 
 } // namespace

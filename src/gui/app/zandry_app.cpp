@@ -23,9 +23,17 @@
 CMultiDocTemplate* g_pGraphTemplate = nullptr;
 CMultiDocTemplate* g_pImageTemplate = nullptr;
 
+// The icons and help pages live in a static library, whose resources the
+// linker keeps only when something names them.
+static void InitAppResources()
+{
+    Q_INIT_RESOURCE(zandry);
+}
+
 CZandryApp::CZandryApp()
     : CWinApp(LoadAppString(AFX_IDS_APP_TITLE))
 {
+    InitAppResources();
 }
 
 CZandryApp::~CZandryApp()

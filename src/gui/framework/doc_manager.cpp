@@ -1,10 +1,10 @@
 #include "framework/doc_manager.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 
 #include "framework/doc_template.h"
+#include "framework/file_prompt.h"
 #include "framework/document.h"
 #include "framework/mdi_child_wnd.h"
 #include "framework/mdi_frame_wnd.h"
@@ -49,33 +49,31 @@ CDocument* CDocManager::OnFileNew(QWidget* pParent)
 QString CDocManager::DoPromptFileName(QWidget* pParent, const QString& initialName, bool bOpen,
                                       CDocTemplate* pTemplate)
 {
-    QStringList filters;
+    FilePromptRequest request;
+    request.pParent = pParent;
+    request.bOpen = bOpen;
+    request.caption = bOpen ? QStringLiteral("Open") : QStringLiteral("Save As");
     if (pTemplate && !pTemplate->GetFilter().isEmpty())
-        filters << pTemplate->GetFilter();
+        request.filters << pTemplate->GetFilter();
     for (CDocTemplate* p : m_templates)
         if (p != pTemplate && !p->GetFilter().isEmpty())
-            filters << p->GetFilter();
-    filters << QStringLiteral("All Files (*)");
-
-    QFileDialog dialog(pParent, bOpen ? QStringLiteral("Open") : QStringLiteral("Save As"));
-    dialog.setNameFilters(filters);
-    dialog.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!bOpen && pTemplate) {
-        QString ext = pTemplate->GetDocString(CDocTemplate::filterExt);
-        if (ext.startsWith(QLatin1Char('.')))
-            ext.remove(0, 1);
-        dialog.setDefaultSuffix(ext);
+            request.filters << p->GetFilter();
+    request.filters << QStringLiteral("All Files (*)");
+    QString ext = pTemplate ? pTemplate->GetDocString(CDocTemplate::filterExt) : QString();
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    request.initialName = initialName;
+    if (!bOpen) {
+        request.defaultSuffix = ext;
+        // An untitled document is offered as its title with the extension.
+        if (!ext.isEmpty() && !initialName.isEmpty() && QFileInfo(initialName).suffix().isEmpty())
+            request.initialName = initialName + QLatin1Char('.') + ext;
     }
-    if (!initialName.isEmpty()) {
-        const QFileInfo info(initialName);
-        if (info.isAbsolute())
-            dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    QString path = PromptForFileName(request);
+    // A name typed without an extension gets the document's.
+    if (!bOpen && !path.isEmpty() && !ext.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + ext;
+    return path;
 }
 
 CDocument* CDocManager::OnFileOpen(QWidget* pParent)

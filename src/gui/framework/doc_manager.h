@@ -30,8 +30,9 @@ public:
     // template otherwise); activates it when already open.
     CDocument* OpenDocumentFile(const QString& path);
 
-    // "Open" / "Save As" file dialog; empty when cancelled. For saving, the
-    // template's filter comes first and its extension is the default.
+    // "Open" / "Save As" file prompt (file_prompt.h); empty when cancelled.
+    // For saving, the template's filter comes first and its extension is
+    // added to a name without one.
     QString DoPromptFileName(QWidget* pParent, const QString& initialName, bool bOpen,
                              CDocTemplate* pTemplate);
 

@@ -108,8 +108,8 @@ void CDocTemplate::InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDoc, boo
     if (!bMakeVisible)
         return;
     if (QMdiArea* pArea = pFrame->mdiArea()) {
-        // A new window fits its drawing, within three quarters of the area.
-        const QSize area = pArea->viewport()->size() * 3 / 4;
+        // A new window fits its drawing, within the area left of its place.
+        const QSize area = pArea->viewport()->size() - QSize(pFrame->x(), pFrame->y()) - QSize(8, 8);
         QSize want = pFrame->sizeHint();
         if (CView* pView = pFrame->GetActiveView())
             want = pView->sizeHint() + (pFrame->size() - pFrame->contentsRect().size());
