@@ -167,6 +167,14 @@ std::vector<GeneratedCase> Generate()
             c.img = MakeAggregate(97 + 2 * i, 12, uint32_t(100 + i));
         out.push_back(std::move(c));
     }
+    for (int i = 0; i < 30; ++i) {
+        const int w = r.Int(60, 160), h = r.Int(60, 160);
+        GeneratedCase c = Blank(r, "medium " + std::to_string(i), w, h);
+        Blob(c, r, w / 2, h / 2, r.Int(w * h / 8, w * h / 3));
+        for (int k = r.Int(0, 3); k > 0; --k)
+            Line(c, r, w / 2, h / 2, r.Int(10, 80), r.Chance(50));
+        out.push_back(std::move(c));
+    }
     for (int i = 0; i < 20; ++i) {
         const int w = r.Int(1, 6), h = r.Int(1, 6);
         GeneratedCase c = Blank(r, "tiny " + std::to_string(i), w, h);
