@@ -58,6 +58,7 @@ private slots:
     void fileNewChooserMakesTheChosenKind();
     void untitledDocumentsAreNumberedPerKind();
     void newWindowTitlesCountWindows();
+    void windowArrangements();
     void closePromptAnswers_data();
     void closePromptAnswers();
     void saveOfUntitledAsksForANameWithDefaultExtension();
@@ -167,6 +168,42 @@ void FrameworkDocumentTest::newWindowTitlesCountWindows()
     QCOMPARE(WindowTitles(app.Frame()), (QStringList{"Graph1"}));
     QVERIFY(app.Boxes().Texts().isEmpty());
     QCOMPARE(int(pDoc->GetViews().size()), 1);
+}
+
+void FrameworkDocumentTest::windowArrangements()
+{
+    CTestApp app;
+    for (int i = 0; i < 3; ++i)
+        g_pGraphTemplate->OpenDocumentFile(QString());
+    QTest::qWaitForWindowExposed(app.Frame());
+    QMdiArea* pArea = app.Frame()->GetMdiArea();
+    const auto windows = pArea->subWindowList(QMdiArea::CreationOrder);
+    const QRect area = pArea->viewport()->rect();
+
+    app.Frame()->GetAction(ID_WINDOW_TILE_HORZ)->trigger();
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(area.contains(windows[i]->geometry()));
+        for (int j = i + 1; j < 3; ++j)
+            QVERIFY(!windows[i]->geometry().intersects(windows[j]->geometry()));
+    }
+
+    app.Frame()->GetAction(ID_WINDOW_CASCADE)->trigger();
+    QList<QPoint> corners;
+    for (QMdiSubWindow* pWindow : pArea->subWindowList(QMdiArea::StackingOrder))
+        corners << pWindow->pos();
+    for (int i = 1; i < 3; ++i) {
+        QVERIFY(corners[i].x() > corners[i - 1].x() && corners[i].y() > corners[i - 1].y());
+        QVERIFY(windows[0]->geometry().intersects(windows[i]->geometry()));
+    }
+
+    // Arrange Icons lines minimised windows up along the bottom.
+    windows[0]->showMinimized();
+    windows[2]->showMinimized();
+    app.Frame()->GetAction(ID_WINDOW_ARRANGE)->trigger();
+    QCOMPARE(windows[0]->geometry().bottom(), area.bottom());
+    QCOMPARE(windows[2]->geometry().bottom(), area.bottom());
+    QCOMPARE(windows[0]->x(), 0);
+    QCOMPARE(windows[2]->x(), windows[0]->width());
 }
 
 void FrameworkDocumentTest::closePromptAnswers_data()
