@@ -10,6 +10,8 @@ CHelpWindow::CHelpWindow(QWidget* pParent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("ZANDRY Help"));
+    // An open guide does not keep the application running after Exit.
+    setAttribute(Qt::WA_QuitOnClose, false);
     m_pBrowser->setOpenExternalLinks(true);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);

@@ -189,9 +189,10 @@ void CMainFrame::BuildToolBar()
     // Menus keep their text only, as the toolbar keeps its pictures only.
     for (QAction* pAction : m_actions)
         pAction->setIconVisibleInMenu(false);
-    m_pToolBar->installEventFilter(new CNoToolTips(m_pToolBar));
+    auto* pNoToolTips = new CNoToolTips(m_pToolBar);
+    m_pToolBar->installEventFilter(pNoToolTips);
     for (QWidget* pButton : m_pToolBar->findChildren<QWidget*>())
-        pButton->installEventFilter(m_pToolBar->findChild<CNoToolTips*>());
+        pButton->installEventFilter(pNoToolTips);
 }
 
 void CMainFrame::BuildStatusBar()
