@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -67,6 +68,8 @@ class AppStartTest : public QObject {
 private slots:
     void commandLine_data();
     void commandLine();
+    void helpVersionAndBadOptionsFromTheProgram_data();
+    void helpVersionAndBadOptionsFromTheProgram();
     void noArgumentsShowsFrameWithoutDocument();
     void embeddingFlagOpensNothing_data();
     void embeddingFlagOpensNothing();
@@ -108,6 +111,35 @@ void AppStartTest::commandLine()
     QCOMPARE(int(info.m_nAction), action);
     QCOMPARE(info.m_paths, paths);
     QCOMPARE(info.m_strError.isEmpty(), action != CCommandLineInfo::Error);
+}
+
+void AppStartTest::helpVersionAndBadOptionsFromTheProgram_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "zandry 1.0.001\n" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: zandry [FILE...]" << "";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
+                                    << "zandry: unknown option '--frobnicate'";
+}
+
+void AppStartTest::helpVersionAndBadOptionsFromTheProgram()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess program;
+    program.start(ZANDRY_APP_PATH, args);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
+    QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
 }
 
 void AppStartTest::noArgumentsShowsFrameWithoutDocument()

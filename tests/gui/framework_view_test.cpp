@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -121,6 +122,7 @@ private slots:
     void printToPdfGivesThePageMeasures();
     void filePrintAsksThenPrintsEveryPage();
     void printPreviewDrawsWithTheSameCode();
+    void printSetupWorksOnTheSharedPrinter();
 };
 
 void FrameworkViewTest::updateAllViewsSkipsTheSender()
@@ -275,6 +277,18 @@ void FrameworkViewTest::printPreviewDrawsWithTheSameCode()
     QVERIFY(pView->bPreviewed);
     // The preview asked no print dialog and left the screen drawing alone.
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void FrameworkViewTest::printSetupWorksOnTheSharedPrinter()
+{
+    CTestApp app;
+    QPrinter* pShown = nullptr;
+    WhenModal<QPageSetupDialog>([&](QPageSetupDialog* pDialog) {
+        pShown = pDialog->printer();
+        pDialog->reject();
+    });
+    app.Frame()->GetAction(ID_FILE_PRINT_SETUP)->trigger();
+    QCOMPARE(pShown, app.App().GetPrinter());
 }
 
 QTEST_MAIN(FrameworkViewTest)
