@@ -259,7 +259,7 @@ void FrameworkDocumentTest::saveOfUntitledAsksForANameWithDefaultExtension()
     QVERIFY(!request.bOpen);
     QCOMPARE(request.initialName, QStringLiteral("Graph1.gra"));
     QCOMPARE(request.defaultSuffix, QStringLiteral("gra"));
-    QCOMPARE(request.filters.value(0), QStringLiteral("GRAPH Files (*.gra *.GRA)"));
+    QCOMPARE(request.filters.value(0), QStringLiteral("GRAPH Files (*.gra)"));
 
     // A name without an extension gets the document's.
     const QString target = app.Path("saved");
@@ -300,8 +300,8 @@ void FrameworkDocumentTest::openOffersEveryKind()
     QVERIFY(request.bOpen);
     QStringList expected;
     if (g_pImageTemplate)
-        expected << "IMAGE Files (*.bmp *.BMP)";
-    expected << "GRAPH Files (*.gra *.GRA)" << "All Files (*)";
+        expected << "IMAGE Files (*.bmp)";
+    expected << "GRAPH Files (*.gra)" << "All Files (*)";
     QCOMPARE(request.filters, expected);
     QCOMPARE(app.Frame()->GetActiveDocument()->GetPathName(), path);
 

@@ -42,10 +42,9 @@ QString CDocTemplate::GetFilter() const
     const QString ext = GetDocString(filterExt);
     if (name.isEmpty() || ext.isEmpty())
         return QString();
-    // Linux file names are case-sensitive; accept both spellings of the extension.
-    const QString lower = ext.toLower();
-    const QString upper = ext.toUpper();
-    return QStringLiteral("%1 (*%2 *%3)").arg(name.section(QLatin1Char('('), 0, 0).trimmed(), lower, upper);
+    // The file dialog matches its patterns without regard to case, so
+    // "(*.bmp)" also shows "X.BMP".
+    return name.contains(QLatin1Char('(')) ? name : QStringLiteral("%1 (*%2)").arg(name, ext);
 }
 
 CDocTemplate::Confidence CDocTemplate::MatchDocType(const QString& path, CDocument** ppDoc) const

@@ -16,7 +16,7 @@ struct FilePromptRequest {
     QWidget* pParent = nullptr;
     bool bOpen = true;       // Open (an existing file) or Save As
     QString caption;         // "Open" or "Save As"
-    QStringList filters;     // "IMAGE Files (*.bmp *.BMP)", ..., "All Files (*)"
+    QStringList filters;     // "IMAGE Files (*.bmp)", ..., "All Files (*)"
     QString initialName;     // suggested file name or path
     QString defaultSuffix;   // "bmp": added to a saved name without one
 };
