@@ -65,56 +65,81 @@ CContourBoxes::CContourBoxes(const CONTOURPOINT* points, size_t n) : m_p(points)
     }
 }
 
-size_t CContourBoxes::FirstReaching(const CONTOURPOINT& a, size_t j, int64_t d2min) const
+size_t CContourBoxes::FirstReaching(const CONTOURPOINT& a, size_t j, int64_t d2min, size_t limit) const
 {
-    while (j < m_n) {
-        // Pass over the longest aligned run starting at j whose farthest
-        // corner from the anchor is still short of the step.
-        bool passed = false;
-        for (size_t L = m_levels.size(); L-- > 0;) {
-            const size_t run = size_t(1) << (kShift * (L + 1));
-            if (j % run)
-                continue;
-            const Box& b = m_levels[L][j / run];
-            const int64_t dx = std::max(std::abs(int64_t(a.x) - b.x0), std::abs(int64_t(a.x) - b.x1));
-            const int64_t dy = std::max(std::abs(int64_t(a.y) - b.y0), std::abs(int64_t(a.y) - b.y1));
-            if (dx * dx + dy * dy < d2min) {
-                j += run;
-                passed = true;
-                break;
-            }
-        }
-        if (passed)
+    // Farthest corner of a box from the anchor, squared.
+    auto far2 = [&a](const Box& b) {
+        const int64_t dx = std::max(std::abs(int64_t(a.x) - b.x0), std::abs(int64_t(a.x) - b.x1));
+        const int64_t dy = std::max(std::abs(int64_t(a.y) - b.y0), std::abs(int64_t(a.y) - b.y1));
+        return dx * dx + dy * dy;
+    };
+    // For the shortest steps nearly every point reaches: test them as they come.
+    const bool useBoxes = d2min > 8 && !m_levels.empty();
+    while (j < limit) {
+        if (useBoxes && far2(m_levels[0][j >> kShift]) < d2min) {
+            // The run holding j falls short, and so do the points before it
+            // in its run; the runs holding it at higher levels are larger,
+            // so climb while they fall short too, then pass to the end of
+            // the largest.
+            size_t L = 0;
+            while (L + 1 < m_levels.size() && far2(m_levels[L + 1][j >> (kShift * (L + 2))]) < d2min)
+                ++L;
+            j = ((j >> (kShift * (L + 1))) + 1) << (kShift * (L + 1));
             continue;
+        }
         if (Dist2(a, m_p[j]) >= d2min)
             return j;
         ++j;
     }
-    return m_n;
+    return j;
 }
 
-float HybridLength(const CONTOURPOINT* p, size_t n, const CContourBoxes& boxes, int32_t nFeret, float step)
+std::vector<float> HybridLengths(const CONTOURPOINT* p, size_t n, const CContourBoxes& boxes, int32_t nFeret,
+                                 const float* steps, size_t nSteps)
 {
+    std::vector<float> out(nSteps, 0.0f);
     if (n == 0)
-        return 0;
+        return out;
     const double F = nFeret;
-    float len = 0;
-    CONTOURPOINT anchor = p[0];
+    struct Walk {
+        CONTOURPOINT anchor;
+        size_t next;
+        int64_t d2min;
+        float len;
+    };
+    std::vector<Walk> walks(nSteps);
+    for (size_t s = 0; s < nSteps; ++s)
+        walks[s] = {p[0], 1, nFeret > 0 ? ReachingSquaredDistance(nFeret, steps[s]) : 0, 0.0f};
     if (nFeret > 0) {
-        const int64_t d2min = ReachingSquaredDistance(nFeret, step);
-        for (size_t j = boxes.FirstReaching(anchor, 1, d2min); j < n; j = boxes.FirstReaching(anchor, j + 1, d2min)) {
-            len = float(double(len) + std::sqrt(double(Dist2(anchor, p[j]))) / F);
-            anchor = p[j];
+        constexpr size_t kBlock = 8192; // points per block: 64 KB
+        for (size_t end = std::min(n, kBlock);; end = std::min(n, end + kBlock)) {
+            for (Walk& w : walks) {
+                while (w.next < end) {
+                    const size_t j = boxes.FirstReaching(w.anchor, w.next, w.d2min, end);
+                    if (j >= end) {
+                        w.next = j;
+                        break;
+                    }
+                    w.len = float(double(w.len) + std::sqrt(double(Dist2(w.anchor, p[j]))) / F);
+                    w.anchor = p[j];
+                    w.next = j + 1;
+                }
+            }
+            if (end == n)
+                break;
         }
     } else {
         // No diameter to divide by: every point is tested as it stands.
-        for (size_t j = 1; j < n; ++j) {
-            const double dist = std::sqrt(double(Dist2(anchor, p[j]))) / F;
-            if (dist >= double(step)) {
-                len = float(double(len) + dist);
-                anchor = p[j];
+        for (size_t s = 0; s < nSteps; ++s)
+            for (size_t j = 1; j < n; ++j) {
+                const double dist = std::sqrt(double(Dist2(walks[s].anchor, p[j]))) / F;
+                if (dist >= double(steps[s])) {
+                    walks[s].len = float(double(walks[s].len) + dist);
+                    walks[s].anchor = p[j];
+                }
             }
-        }
     }
-    return float(double(len) + std::sqrt(double(Dist2(anchor, p[0]))) / F);
+    for (size_t s = 0; s < nSteps; ++s)
+        out[s] = float(double(walks[s].len) + std::sqrt(double(Dist2(walks[s].anchor, p[0]))) / F);
+    return out;
 }

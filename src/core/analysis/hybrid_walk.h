@@ -13,9 +13,11 @@ class CContourBoxes {
 public:
     CContourBoxes(const CONTOURPOINT* points, size_t n);
 
-    // The first index j >= from (j < n) whose squared distance from the
-    // anchor is at least d2min, or n when there is none.
-    size_t FirstReaching(const CONTOURPOINT& anchor, size_t from, int64_t d2min) const;
+    // The first index j, from <= j < limit (limit <= n), whose squared
+    // distance from the anchor is at least d2min. When there is none below
+    // the limit: an index >= limit from which the search goes on (every
+    // point before it falls short).
+    size_t FirstReaching(const CONTOURPOINT& anchor, size_t from, int64_t d2min, size_t limit) const;
 
 private:
     struct Box {
@@ -27,11 +29,15 @@ private:
     std::vector<std::vector<Box>> m_levels; // level L: runs of 8^(L+1) points
 };
 
-// Length of the contour measured with the given step (a fraction of nFeret):
-// from the anchor, the first later point whose distance / nFeret reaches the
-// step ends the stride and its whole chord is added (single-precision sum in
-// list order), and the chord back to the first point closes the walk.
-float HybridLength(const CONTOURPOINT* points, size_t n, const CContourBoxes& boxes, int32_t nFeret, float step);
+// The hybrid walks of several steps at once. Entry s of the result is the
+// length of the contour measured with steps[s] (a fraction of nFeret): from
+// the anchor, the first later point whose distance / nFeret reaches the step
+// ends the stride and its whole chord is added (single-precision sum in list
+// order), and the chord back to the first point closes the walk. The walks
+// go through the contour together, a block of points at a time, so that the
+// block is read from the cache by all of them.
+std::vector<float> HybridLengths(const CONTOURPOINT* points, size_t n, const CContourBoxes& boxes, int32_t nFeret,
+                                 const float* steps, size_t nSteps);
 
 // The smallest squared pixel distance d2 for which sqrt(d2) / nFeret, as
 // computed in double, reaches the step; INT64_MAX when none does. The
