@@ -1,5 +1,6 @@
 // The particle analysis on Koch snowflakes: the literal reference and the
-// fast core on the same medium particle, and the fast core on a large one.
+// fast core on the same medium particle, and the fast core on a large one;
+// and the fast core on a comb whose contour has about 10^6 points.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -20,16 +21,33 @@ HGLOBAL KochBlock(int level, int size)
     return h.get();
 }
 
-ANALYSISPARAMS KochRequest(int level, int size)
+// A 4096 x 4096 comb: a bar with 2000 one-pixel teeth 250 pixels long.
+HGLOBAL CombBlock()
+{
+    static CGlobalHandle h;
+    if (!h) {
+        CSampleImage img = MakeBlankImage(4096, 4096, 0);
+        for (int y = 4036; y < 4056; ++y)
+            for (int x = 40; x < 4056; ++x)
+                img.at(x, y) = 255;
+        for (int x = 40; x < 4056; x += 2)
+            for (int y = 3786; y < 4036; ++y)
+                img.at(x, y) = 255;
+        h.reset(SampleToDib(img));
+    }
+    return h.get();
+}
+
+ANALYSISPARAMS Request(HGLOBAL hDib, int size)
 {
     ANALYSISPARAMS p{};
-    p.hDibBlock = KochBlock(level, size);
+    p.hDibBlock = hDib;
     p.bHybrid = p.bBoxCount = p.bMass = 1;
     p.fMinStep = 0.0f;
     p.fMaxStep = 0.6f;
     p.nSteps = 5000;
     p.nSeedX = size / 2;
-    p.nSeedY = size - 1 - size / 2; // the centre pixel, as a stored row
+    p.nSeedY = size - 1 - size / 2; // the centre pixel, as a stored row (on the comb: its bar)
     p.nParticleColor = 255;
     p.nBackgroundColor = 0;
     p.bComputeArea = 1;
@@ -37,9 +55,8 @@ ANALYSISPARAMS KochRequest(int level, int size)
 }
 
 template <class Analysis>
-void RunKoch(benchmark::State& state, int level, int size)
+void Run(benchmark::State& state, const ANALYSISPARAMS& p)
 {
-    const ANALYSISPARAMS p = KochRequest(level, size);
     GRAPHDATA d;
     GraphDataInit(&d);
     for (auto _ : state) {
@@ -55,13 +72,24 @@ void RunKoch(benchmark::State& state, int level, int size)
     state.counters["feret"] = d.nFeret;
 }
 
-void BM_LiteralKoch5In1024(benchmark::State& state) { RunKoch<oracle::LiteralAnalysis>(state, 5, 1024); }
-void BM_FastKoch5In1024(benchmark::State& state) { RunKoch<CParticleAnalysis>(state, 5, 1024); }
-void BM_FastKoch7In4096(benchmark::State& state) { RunKoch<CParticleAnalysis>(state, 7, 4096); }
+void BM_LiteralKoch5In1024(benchmark::State& state)
+{
+    Run<oracle::LiteralAnalysis>(state, Request(KochBlock(5, 1024), 1024));
+}
+void BM_FastKoch5In1024(benchmark::State& state) { Run<CParticleAnalysis>(state, Request(KochBlock(5, 1024), 1024)); }
+void BM_FastKoch7In4096(benchmark::State& state) { Run<CParticleAnalysis>(state, Request(KochBlock(7, 4096), 4096)); }
+void BM_FastCombIn4096(benchmark::State& state)
+{
+    ANALYSISPARAMS p = Request(CombBlock(), 4096);
+    p.nSeedX = 41;
+    p.nSeedY = 50;
+    Run<CParticleAnalysis>(state, p);
+}
 
 BENCHMARK(BM_LiteralKoch5In1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FastKoch5In1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastKoch7In4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastCombIn4096)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

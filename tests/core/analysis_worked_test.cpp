@@ -119,6 +119,10 @@ TEST(AnalysisSteps, LimitsBecomeStepSizes)
         {9, 0.0f, 0.0f, 5000, float(1.0 / 9), float(1.0 / 9), {1}},
         // F = 1: both limits fall to F / 2 = 0.
         {1, 0.0f, 0.6f, 5, 0.0f, 0.0f, {0}},
+        // Out-of-range requests: a negative or NaN fraction reads as 0, a
+        // huge one is capped at F / 2.
+        {10, -3.0f, 1e30f, 50, 0.1f, 0.5f, {1, 2, 3, 4, 5}},
+        {10, std::nanf(""), 0.2f, 50, 0.1f, 0.2f, {1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "F=" << c.feret << " " << c.minStep << ".." << c.maxStep);

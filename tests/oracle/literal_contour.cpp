@@ -9,16 +9,15 @@ namespace oracle {
 
 namespace {
 
-// A double truncated toward zero; NaN reads as 0 and the magnitude is held
-// well inside 32 bits.
-int32_t Trunc(double v)
+// F x fraction truncated toward zero. Where the steps say nothing: a fraction that is
+// not >= 0 reads as 0, and the product is held inside 32 bits.
+int32_t Trunc(int32_t F, float fraction)
 {
-    if (!(v == v))
+    if (!(fraction >= 0))
         return 0;
+    double v = double(F) * double(fraction);
     if (v > 1073741824.0)
         v = 1073741824.0;
-    if (v < -1073741824.0)
-        v = -1073741824.0;
     return int32_t(v);
 }
 
@@ -134,12 +133,12 @@ void LiteralAnalysis::MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* p
 void LiteralAnalysis::MakeSteps(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
 {
     const int32_t F = pData->nFeret;
-    int32_t dMin = Trunc(double(F) * double(pParams->fMinStep));
+    int32_t dMin = Trunc(F, pParams->fMinStep);
     if (dMin == 0)
         dMin = 1;
     if (dMin >= F / 2)
         dMin = F / 2;
-    int32_t dMax = Trunc(double(F) * double(pParams->fMaxStep));
+    int32_t dMax = Trunc(F, pParams->fMaxStep);
     if (dMax == 0)
         dMax = 1;
     if (dMax >= F / 2)

@@ -5,18 +5,18 @@
 
 namespace {
 
-// F x fraction truncated toward zero. The product is formed in double; a NaN
-// reads as 0 and the magnitude is held well inside 32 bits, so that odd
-// requests cannot overflow the integers below.
+// F x fraction truncated toward zero, the product formed in double. A
+// fraction that is not >= 0 (negative, or NaN) reads as 0, as the limits
+// dialog would have corrected it, so that no request can ask for more steps
+// than F / 2 + 1; large products are held inside 32 bits (they become F / 2
+// below anyway).
 int32_t StepPixels(int32_t F, float fraction)
 {
-    double v = double(F) * double(fraction);
-    if (!(v == v))
+    if (!(fraction >= 0))
         return 0;
+    double v = double(F) * double(fraction);
     if (v > 1073741824.0)
         v = 1073741824.0;
-    if (v < -1073741824.0)
-        v = -1073741824.0;
     return int32_t(v);
 }
 
