@@ -135,22 +135,29 @@ TEST(AnalysisDriver, RefusalsSayWhyAndKeepTheBlock)
     }
 }
 
-TEST(AnalysisDriver, EarlyRefusalLeavesTheRecordLaterOneClearsIt)
+TEST(AnalysisDriver, RefusalClearsARecordThatHeldAMeasurement)
 {
     const CSampleImage dot = Picture({"...", ".#.", "..."});
     CGlobalHandle dib(SampleToDib(dot));
     for (bool early : {true, false}) {
         SCOPED_TRACE(early);
+        // Early: the seed is on background; late: the particle is one pixel.
         ANALYSISPARAMS p = fixtures::Request(dib.get(), early ? 0 : 1, 1, dot.height);
         GRAPHDATA d;
         GraphDataInit(&d);
         d.nFeret = 9;
         d.nContourPts = 1;
+        d.bMass = 1;
         d.pContour.emplace(1, CONTOURPOINT{3, 4});
+        d.pMass.emplace(3, 1.0f);
+        d.xLine1To[2] = 5;
         CParticleAnalysis analysis;
         EXPECT_EQ(analysis.Run(&p, &d), 0);
-        EXPECT_EQ(d.pContour.has_value(), early);
-        EXPECT_EQ(d.nFeret, early ? 9 : 0);
+        EXPECT_FALSE(d.pContour || d.pMass);
+        EXPECT_EQ(d.nFeret, 0);
+        EXPECT_EQ(d.nContourPts, 0);
+        EXPECT_EQ(d.bMass, 0);
+        EXPECT_EQ(d.xLine1To[2], 5);
     }
 }
 

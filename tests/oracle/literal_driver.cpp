@@ -14,33 +14,6 @@ int LiteralAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
     m_failure = AnalysisFailure::None;
     m_nStages = 4;
     m_nStagesDone = 0;
-    if (!pParams->hDibBlock) {
-        m_failure = AnalysisFailure::NoImage;
-        return 0;
-    }
-    if (!m_image.Load(pParams->hDibBlock)) {
-        m_failure = AnalysisFailure::NotAnalysable;
-        return 0;
-    }
-    int32_t seed;
-    if (!m_image.GetPixel(pParams->nSeedX, pParams->nSeedY, &seed)) {
-        m_failure = AnalysisFailure::SeedOutside;
-        return 0;
-    }
-    if (seed != pParams->nParticleColor) {
-        m_failure = AnalysisFailure::SeedNotParticle;
-        return 0;
-    }
-    // A mark equal to the particle value makes the literal fill endless.
-    const int32_t fillMark = 128 < m_image.nColors ? 128 : m_image.nColors - 1;
-    if (pParams->bComputeArea && fillMark == pParams->nParticleColor) {
-        m_failure = AnalysisFailure::NotAnalysable;
-        return 0;
-    }
-    if (!m_pProgress->Show()) {
-        m_failure = AnalysisFailure::ProgressFailed;
-        return 0;
-    }
     auto clear = [pData]() {
         pData->bHybrid = pData->bBoxCount = pData->bMass = 0;
         pData->nContourPts = pData->nWidth = pData->nHeight = 0;
@@ -49,6 +22,27 @@ int LiteralAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
         pData->nSteps = pData->nFeret = 0;
         GraphDataFree(pData);
     };
+    // Refusals of the request, as the fast core makes them.
+    auto refuseEarly = [&](AnalysisFailure why) {
+        clear();
+        m_failure = why;
+        return 0;
+    };
+    if (!pParams->hDibBlock)
+        return refuseEarly(AnalysisFailure::NoImage);
+    if (!m_image.Load(pParams->hDibBlock))
+        return refuseEarly(AnalysisFailure::NotAnalysable);
+    int32_t seed;
+    if (!m_image.GetPixel(pParams->nSeedX, pParams->nSeedY, &seed))
+        return refuseEarly(AnalysisFailure::SeedOutside);
+    if (seed != pParams->nParticleColor)
+        return refuseEarly(AnalysisFailure::SeedNotParticle);
+    // A mark equal to the particle value makes the literal fill endless.
+    const int32_t fillMark = 128 < m_image.nColors ? 128 : m_image.nColors - 1;
+    if (pParams->bComputeArea && fillMark == pParams->nParticleColor)
+        return refuseEarly(AnalysisFailure::NotAnalysable);
+    if (!m_pProgress->Show())
+        return refuseEarly(AnalysisFailure::ProgressFailed);
     clear();
     auto refuse = [&]() {
         clear();

@@ -69,14 +69,18 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
     m_failure = AnalysisFailure::None;
     m_nStages = 4;
     m_nStagesDone = 0;
-    if (!pParams || !pParams->hDibBlock) {
-        m_failure = AnalysisFailure::NoImage;
+    // Every refusal leaves the record cleared, so that no caller can take a
+    // stale or half-made measurement for a result.
+    auto refuseEarly = [&](AnalysisFailure why) {
+        if (pData)
+            ClearRecord(pData);
+        m_failure = why;
         return 0;
-    }
-    if (!Attach(pParams->hDibBlock, true)) {
-        m_failure = AnalysisFailure::NotAnalysable;
-        return 0;
-    }
+    };
+    if (!pParams || !pData || !pParams->hDibBlock)
+        return refuseEarly(AnalysisFailure::NoImage);
+    if (!Attach(pParams->hDibBlock, true))
+        return refuseEarly(AnalysisFailure::NotAnalysable);
     // From here on every return unlocks: the block is locked for this run only.
     struct Unlocker {
         CWorkImage* p;
@@ -84,18 +88,12 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
     } unlocker{this};
 
     int32_t seed;
-    if (!GetPixel(pParams->nSeedX, pParams->nSeedY, &seed)) {
-        m_failure = AnalysisFailure::SeedOutside;
-        return 0;
-    }
-    if (seed != pParams->nParticleColor) {
-        m_failure = AnalysisFailure::SeedNotParticle;
-        return 0;
-    }
-    if (!m_pProgress->Show()) {
-        m_failure = AnalysisFailure::ProgressFailed;
-        return 0;
-    }
+    if (!GetPixel(pParams->nSeedX, pParams->nSeedY, &seed))
+        return refuseEarly(AnalysisFailure::SeedOutside);
+    if (seed != pParams->nParticleColor)
+        return refuseEarly(AnalysisFailure::SeedNotParticle);
+    if (!m_pProgress->Show())
+        return refuseEarly(AnalysisFailure::ProgressFailed);
 
     ClearRecord(pData);
     auto refuse = [&](AnalysisFailure why) {

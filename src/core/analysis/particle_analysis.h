@@ -30,10 +30,10 @@ public:
     ~CParticleAnalysis() override;
 
     // Non-zero when the analysis ran and filled the record. Zero when it did
-    // not: GetFailure says why. A refusal found before the display is shown
-    // (no image, not analysable, seed outside or not on the particle, the
-    // display failing) leaves the record as it was; a later one (degenerate
-    // particle, out of memory) leaves it cleared, with every array absent.
+    // not: GetFailure says why, and the record is left cleared (the method
+    // flags and statistics 0, every array absent, line settings kept). The
+    // request is checked before the display is shown; a refusal after Show
+    // (a degenerate particle, out of memory) closes the display.
     int Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
     AnalysisFailure GetFailure() const { return m_failure; }
 
