@@ -175,7 +175,7 @@ void FrameworkDocumentTest::windowArrangements()
     CTestApp app;
     for (int i = 0; i < 3; ++i)
         g_pGraphTemplate->OpenDocumentFile(QString());
-    QTest::qWaitForWindowExposed(app.Frame());
+    QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
     QMdiArea* pArea = app.Frame()->GetMdiArea();
     const auto windows = pArea->subWindowList(QMdiArea::CreationOrder);
     const QRect area = pArea->viewport()->rect();

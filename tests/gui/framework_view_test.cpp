@@ -164,7 +164,7 @@ void FrameworkViewTest::scrollViewRangeAndOrigin()
     CProbeView* pView = ViewOf(pDoc);
     QCOMPARE(pView->GetTotalSize(), QSize(1, 1)); // nothing to scroll before sizes are set
     pView->SetScrollSizes(MM_TEXT, QSize(3000, 2000));
-    QTest::qWaitForWindowExposed(app.Frame());
+    QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
     const QSize visible = pView->viewport()->size();
     QVERIFY(visible.width() < 3000 && visible.height() < 2000);
     QCOMPARE(pView->horizontalScrollBar()->maximum(), 3000 - visible.width());

@@ -22,6 +22,7 @@
 #include "image/zandry_doc.h"
 #include "image/zandry_view.h"
 #include "samplegen/samplegen.h"
+#include "support/image_app.h"
 
 namespace {
 
@@ -117,57 +118,7 @@ QByteArray ReadFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
-// An application with the image template and a main window, its profile in
-// a temporary directory, and every message box recorded and answered OK.
-struct ImageApp {
-    QTemporaryDir dir;
-    std::unique_ptr<CWinApp> app;
-    CMultiDocTemplate* pTemplate = nullptr;
-    QStringList messages;
-
-    ImageApp()
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
-        app = std::make_unique<CWinApp>(QStringLiteral("ZANDRY Windows Application"));
-        app->LoadStdProfileSettings(4);
-        app->m_pMainWnd = new CMDIFrameWnd;
-        app->m_pMainWnd->resize(800, 600);
-        app->m_pMainWnd->show();
-        pTemplate = new CMultiDocTemplate(
-            3, QStringLiteral("\nImage\nIMAGE Document\nIMAGE Files (*.bmp)\n.bmp\nImageFileType\nIMAGE File Type"),
-            CDocTemplate::FactoryAs<CZandryDoc, CDocument>(), CDocTemplate::FactoryAs<CZandryView, CView>());
-        app->AddDocTemplate(pTemplate);
-        SetMessageBoxHandler([this](const MessageBoxRequest& request) {
-            messages << request.text;
-            return IDOK;
-        });
-    }
-    ~ImageApp() { SetMessageBoxHandler({}); }
-
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        WriteFile(path, bytes);
-        return path;
-    }
-    CZandryDoc* Open(const QString& path)
-    {
-        return static_cast<CZandryDoc*>(app->OpenDocumentFile(path));
-    }
-    int OpenWindows() const { return int(app->m_pMainWnd->GetMdiArea()->subWindowList().size()); }
-    // Files in the directory besides the profile: a left-over temporary shows.
-    QStringList Files() const
-    {
-        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-};
 
 } // namespace
 
@@ -211,7 +162,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, palette);
 
-        ImageApp a;
+        CImageApp a;
         const QString path = a.Write("picture.bmp", file);
         CZandryDoc* pDoc = a.Open(path);
         QCOMPARE(a.messages, messages);
@@ -235,7 +186,7 @@ private slots:
     // A file that cannot be read at all gets the framework's report instead.
     void openMissingFile()
     {
-        ImageApp a;
+        CImageApp a;
         QVERIFY(!a.Open(a.dir.filePath("absent.bmp")));
         QCOMPARE(a.messages.size(), 1);
         QVERIFY(!a.messages.contains("Couldn't load DIB"));
@@ -245,7 +196,7 @@ private slots:
     // A new image document is empty: no block, size 1 x 1, no palette.
     void newDocumentIsEmpty()
     {
-        ImageApp a;
+        CImageApp a;
         auto* pDoc = static_cast<CZandryDoc*>(a.pTemplate->OpenDocumentFile(QString()));
         QVERIFY(pDoc);
         QCOMPARE(pDoc->GetTitle(), QStringLiteral("Image1"));
@@ -268,7 +219,7 @@ private slots:
     void saveRoundTrip()
     {
         QFETCH(QByteArray, file);
-        ImageApp a;
+        CImageApp a;
         CZandryDoc* pDoc = a.Open(a.Write("in.bmp", file));
         QVERIFY(pDoc);
         const QString target = a.Write("out.bmp", "an older file in the way");
@@ -293,7 +244,7 @@ private slots:
     void refusedSave()
     {
         QFETCH(QByteArray, file);
-        ImageApp a;
+        CImageApp a;
         CZandryDoc* pDoc = file.isEmpty() ? static_cast<CZandryDoc*>(a.pTemplate->OpenDocumentFile(QString()))
                                           : a.Open(a.Write("in.bmp", file));
         QVERIFY(pDoc);
@@ -315,7 +266,7 @@ private slots:
     // is written and the document stays modified.
     void saveToImpossiblePath()
     {
-        ImageApp a;
+        CImageApp a;
         CZandryDoc* pDoc = a.Open(a.Write("in.bmp", Bytes(SampleToBmpFile(Picture()))));
         QVERIFY(pDoc);
         pDoc->SetModifiedFlag(true);

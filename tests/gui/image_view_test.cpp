@@ -28,6 +28,7 @@
 #include "image/zandry_doc.h"
 #include "image/zandry_view.h"
 #include "samplegen/samplegen.h"
+#include "support/image_app.h"
 
 namespace {
 
@@ -89,52 +90,6 @@ std::vector<QRgb> PaletteOf(const CZandryDoc* pDoc)
     return colours;
 }
 
-// An application with the image template and a main window, its profile in
-// a temporary directory, and every message box recorded and answered OK.
-struct ImageApp {
-    QTemporaryDir dir;
-    std::unique_ptr<CWinApp> app;
-    CMultiDocTemplate* pTemplate = nullptr;
-    QStringList messages;
-
-    ImageApp()
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
-        app = std::make_unique<CWinApp>(QStringLiteral("ZANDRY Windows Application"));
-        app->LoadStdProfileSettings(4);
-        app->m_pMainWnd = new CMDIFrameWnd;
-        app->m_pMainWnd->resize(800, 600);
-        app->m_pMainWnd->show();
-        pTemplate = new CMultiDocTemplate(
-            3, QStringLiteral("\nImage\nIMAGE Document\nIMAGE Files (*.bmp)\n.bmp\nImageFileType\nIMAGE File Type"),
-            CDocTemplate::FactoryAs<CZandryDoc, CDocument>(), CDocTemplate::FactoryAs<CZandryView, CView>());
-        app->AddDocTemplate(pTemplate);
-        SetMessageBoxHandler([this](const MessageBoxRequest& request) {
-            messages << request.text;
-            return IDOK;
-        });
-    }
-    ~ImageApp() { SetMessageBoxHandler({}); }
-
-    CZandryDoc* Open(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            return nullptr;
-        f.close();
-        return static_cast<CZandryDoc*>(app->OpenDocumentFile(path));
-    }
-    CZandryDoc* New() { return static_cast<CZandryDoc*>(pTemplate->OpenDocumentFile(QString())); }
-    static CZandryView* ViewOf(CZandryDoc* pDoc, size_t n = 0) { return static_cast<CZandryView*>(pDoc->GetViews().at(n)); }
-    // Another window on the document, as Window New Window opens it.
-    CZandryView* NewWindow(CZandryDoc* pDoc)
-    {
-        CMDIChildWnd* pFrame = pTemplate->CreateNewFrame(pDoc);
-        pTemplate->InitialUpdateFrame(pFrame, pDoc);
-        return static_cast<CZandryView*>(pFrame->GetActiveView());
-    }
-};
 
 QImage Screen(CZandryView* pView)
 {
@@ -274,10 +229,10 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QImage, picture);
         QFETCH(QPoint, scroll);
-        ImageApp a;
+        CImageApp a;
         CZandryDoc* pDoc = a.Open("picture.bmp", file);
         QVERIFY(pDoc);
-        CZandryView* pView = ImageApp::ViewOf(pDoc);
+        CZandryView* pView = CImageApp::ViewOf(pDoc);
         QCOMPARE(pView->GetTotalSize(), picture.size());
         pView->ScrollToPosition(scroll);
         QCOMPARE(pView->GetScrollPosition(), scroll);
@@ -287,9 +242,9 @@ private slots:
     // An empty document draws nothing and scrolls over 1 x 1.
     void emptyDocumentDrawsNothing()
     {
-        ImageApp a;
+        CImageApp a;
         CZandryDoc* pDoc = a.New();
-        CZandryView* pView = ImageApp::ViewOf(pDoc);
+        CZandryView* pView = CImageApp::ViewOf(pDoc);
         QCOMPARE(pView->GetTotalSize(), QSize(1, 1));
         CompareShown(pView, QImage(), QPoint(0, 0));
     }
@@ -297,9 +252,9 @@ private slots:
     // Copy needs an image; Paste needs an image on the clipboard.
     void commandStates()
     {
-        ImageApp a;
-        CZandryView* pEmpty = ImageApp::ViewOf(a.New());
-        CZandryView* pFull = ImageApp::ViewOf(a.Open("a.bmp", Bytes(SampleToBmpFile(Picture(5, 4)))));
+        CImageApp a;
+        CZandryView* pEmpty = CImageApp::ViewOf(a.New());
+        CZandryView* pFull = CImageApp::ViewOf(a.Open("a.bmp", Bytes(SampleToBmpFile(Picture(5, 4)))));
         QVERIFY(!pEmpty->CanCopy());
         QVERIFY(pFull->CanCopy());
         QVERIFY(!pFull->CanPaste());
@@ -325,7 +280,7 @@ private slots:
     void copyPaste()
     {
         QFETCH(QByteArray, target);
-        ImageApp a;
+        CImageApp a;
         const CSampleImage pic = Picture(150, 70);
         CZandryDoc* pSource = a.Open("source.bmp", Bytes(SampleToBmpFile(pic, 64)));
         QVERIFY(pSource);
@@ -335,8 +290,8 @@ private slots:
         const QSize otherRange = pOther->GetTotalSize();
         const QByteArray sourceBytes = BlockBytes(pSource->GetDibBlock());
 
-        ImageApp::ViewOf(pSource)->OnEditCopy();
-        ImageApp::ViewOf(pTarget)->OnEditPaste();
+        CImageApp::ViewOf(pSource)->OnEditCopy();
+        CImageApp::ViewOf(pTarget)->OnEditPaste();
 
         QCOMPARE(BlockBytes(pTarget->GetDibBlock()), sourceBytes);
         QVERIFY(pTarget->GetDibBlock() != pSource->GetDibBlock());
@@ -344,7 +299,7 @@ private slots:
         QCOMPARE(PaletteOf(pTarget).size(), size_t(64));
         QCOMPARE(pTarget->GetImageSize(), QSize(150, 70));
         QVERIFY(pTarget->IsModified());
-        QCOMPARE(ImageApp::ViewOf(pTarget)->GetTotalSize(), QSize(150, 70));
+        QCOMPARE(CImageApp::ViewOf(pTarget)->GetTotalSize(), QSize(150, 70));
         QCOMPARE(pOther->GetTotalSize(), otherRange);
         QVERIFY(!pSource->IsModified());
         QCOMPARE(BlockBytes(pSource->GetDibBlock()), sourceBytes);
@@ -364,16 +319,16 @@ private slots:
     // A program that offers only a picture: pasting makes it the image.
     void pasteFromAnotherProgram()
     {
-        ImageApp a;
+        CImageApp a;
         CZandryDoc* pDoc = a.New();
         const QImage picture = ColourImage(61, 37);
         QGuiApplication::clipboard()->setImage(picture);
-        ImageApp::ViewOf(pDoc)->OnEditPaste();
+        CImageApp::ViewOf(pDoc)->OnEditPaste();
         QVERIFY(pDoc->GetDibBlock());
         QCOMPARE(pDoc->GetImageSize(), picture.size());
         QVERIFY(pDoc->IsModified());
-        QCOMPARE(ImageApp::ViewOf(pDoc)->GetTotalSize(), picture.size());
-        CompareShown(ImageApp::ViewOf(pDoc), picture, QPoint(0, 0));
+        QCOMPARE(CImageApp::ViewOf(pDoc)->GetTotalSize(), picture.size());
+        CompareShown(CImageApp::ViewOf(pDoc), picture, QPoint(0, 0));
     }
 
     // A top-down bitmap on the clipboard is refused with "DIB is too large":
@@ -381,7 +336,7 @@ private slots:
     // view keeps the range of the image it had.
     void pasteTopDown()
     {
-        ImageApp a;
+        CImageApp a;
         CZandryDoc* pDoc = a.Open("a.bmp", Bytes(SampleToBmpFile(Picture(20, 10))));
         QVERIFY(pDoc);
         QByteArray file = Bytes(SampleToBmpFile(Picture(8, 6)));
@@ -390,12 +345,12 @@ private slots:
         pData->setData("image/bmp", file);
         QGuiApplication::clipboard()->setMimeData(pData);
 
-        ImageApp::ViewOf(pDoc)->OnEditPaste();
+        CImageApp::ViewOf(pDoc)->OnEditPaste();
         QCOMPARE(a.messages, QStringList{"DIB is too large"});
         QVERIFY(!pDoc->GetDibBlock());
         QVERIFY(pDoc->IsModified());
-        QCOMPARE(ImageApp::ViewOf(pDoc)->GetTotalSize(), QSize(20, 10));
-        CompareShown(ImageApp::ViewOf(pDoc), QImage(), QPoint(0, 0));
+        QCOMPARE(CImageApp::ViewOf(pDoc)->GetTotalSize(), QSize(20, 10));
+        CompareShown(CImageApp::ViewOf(pDoc), QImage(), QPoint(0, 0));
     }
 
     // Printing to a PDF printer: an 8 x 10 inch page without margins at 600
@@ -404,7 +359,7 @@ private slots:
     // 576 x 720 point page, with its own pixels, losslessly, upright.
     void printToPdf()
     {
-        ImageApp a;
+        CImageApp a;
         const CSampleImage pic = Picture(300, 200);
         CZandryDoc* pDoc = a.Open("print.bmp", Bytes(SampleToBmpFile(pic)));
         QVERIFY(pDoc);
@@ -416,7 +371,7 @@ private slots:
                                                   QMarginsF(0, 0, 0, 0))));
         const QString pdfPath = a.dir.filePath("print.pdf");
         printer.setOutputFileName(pdfPath);
-        QVERIFY(ImageApp::ViewOf(pDoc)->PrintTo(printer));
+        QVERIFY(CImageApp::ViewOf(pDoc)->PrintTo(printer));
 
         QFile file(pdfPath);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -21,6 +21,16 @@ int32_t UsableSteps(const GRAPHDATA* pData)
     return int32_t(std::min<size_t>(have, size_t(std::max(pData->nSteps, 0))));
 }
 
+// One count per step on the built grid, the stage bar after each step.
+void CountEveryStep(const CBoxGrid& grid, const GRAPHDATA* pData, int32_t usable, int32_t nSteps,
+                    std::vector<float>* pCounts, CProgressTarget* pProgress)
+{
+    for (int32_t s = 0; s < usable; ++s) {
+        (*pCounts)[size_t(s)] = BoxTally(grid.CountBoxes(BoxSide(pData->nFeret, (*pData->pSteps)[size_t(s)])));
+        pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
+    }
+}
+
 } // namespace
 
 int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
@@ -60,10 +70,7 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
             for (uint32_t k = rowStart[size_t(ry)]; k < rowStart[size_t(ry) + 1]; ++k)
                 row[columns[k]] = 1;
         });
-        for (int32_t s = 0; s < usable; ++s) {
-            counts[size_t(s)] = BoxTally(grid.CountBoxes(BoxSide(pData->nFeret, (*pData->pSteps)[size_t(s)])));
-            m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
-        }
+        CountEveryStep(grid, pData, usable, nSteps, &counts, m_pProgress);
     }
     pData->pBoxes = std::move(counts);
     m_pProgress->SetStagePos(100);
@@ -102,10 +109,7 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
                 for (int32_t rx = 0; rx < gw; ++rx)
                     row[rx] = px[rx] == value;
             });
-        for (int32_t s = 0; s < usable; ++s) {
-            counts[size_t(s)] = BoxTally(grid.CountBoxes(BoxSide(pData->nFeret, (*pData->pSteps)[size_t(s)])));
-            m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
-        }
+        CountEveryStep(grid, pData, usable, nSteps, &counts, m_pProgress);
     }
     pData->pMass = std::move(counts);
     m_pProgress->SetStagePos(100);
