@@ -119,6 +119,27 @@ TEST(AtomicFileWriter, ReplacesOnlyAfterACompleteWrite)
     rmdir(dir.c_str());
 }
 
+TEST(AtomicFileWriter, SavingThroughALinkReplacesTheFileItNames)
+{
+    const std::string dir = TempDir();
+    const std::string real = dir + "/real.bmp", link = dir + "/link.bmp";
+    { std::ofstream(real) << "old"; }
+    ASSERT_EQ(symlink("real.bmp", link.c_str()), 0);
+    {
+        CAtomicFileWriter w(link);
+        w.File().Write("new", 3);
+        w.Commit();
+    }
+    char target[64] = {};
+    EXPECT_GT(readlink(link.c_str(), target, sizeof target - 1), 0); // still a link
+    EXPECT_STREQ(target, "real.bmp");
+    EXPECT_EQ(Slurp(real), "new");
+    EXPECT_EQ(FilesIn(dir), 2);
+    std::remove(link.c_str());
+    std::remove(real.c_str());
+    rmdir(dir.c_str());
+}
+
 TEST(AtomicFileWriter, UnwritableDirectoryThrows)
 {
     EXPECT_THROW(CAtomicFileWriter("/nonexistent/zandry/out.gra"), CFileException);

@@ -183,15 +183,29 @@ void CMemFile::Write(const void* buffer, size_t count)
         throw CFileException(CFileException::diskFull, ENOSPC, std::string());
 }
 
-CAtomicFileWriter::CAtomicFileWriter(const std::string& path) : m_path(path)
+namespace {
+// The file a save must replace: through a symbolic link, the file it names,
+// so the link stays a link.
+std::string ResolvedTarget(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+} // namespace
+
+CAtomicFileWriter::CAtomicFileWriter(const std::string& path) : m_path(ResolvedTarget(path))
 {
     // mkstemp gives a fresh name beside the target, so the rename stays on one filesystem.
-    std::string templ = path + ".XXXXXX";
+    std::string templ = m_path + ".XXXXXX";
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0)
-        throw CFileException::FromErrno(errno, path);
+        throw CFileException::FromErrno(errno, m_path);
     ::close(fd);
     m_tempPath = name.data();
     try {
@@ -214,8 +228,14 @@ void CAtomicFileWriter::Commit()
     m_file->Close();
     // Keep the permissions an existing target had; new files get the usual umask.
     struct stat st {};
-    if (::stat(m_path.c_str(), &st) == 0)
+    if (::stat(m_path.c_str(), &st) == 0) {
+        // Owner and group as well, where we may set them.
+        if (::chown(m_tempPath.c_str(), st.st_uid, st.st_gid) != 0 &&
+            ::chown(m_tempPath.c_str(), uid_t(-1), st.st_gid) != 0) {
+            // Not ours to give away: the new file keeps its writer's owner.
+        }
         ::chmod(m_tempPath.c_str(), st.st_mode & 07777);
+    }
     else {
         mode_t mask = ::umask(0);
         ::umask(mask);

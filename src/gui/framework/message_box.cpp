@@ -44,7 +44,11 @@ int RealMessageBox(const MessageBoxRequest& request)
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     ApplyDialogColors(&box);
-    switch (box.exec()) {
+    // A box waits for the user: never under the busy cursor of the work that raised it.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    QApplication::restoreOverrideCursor();
+    switch (answer) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
     case QMessageBox::Cancel: return IDCANCEL;
