@@ -46,6 +46,8 @@ std::string WhyNotAnalysable(HGLOBAL hDib)
         return "the image is compressed; only uncompressed 8-bit images can be analysed";
     if (DibColorCount(p) == 0)
         return "the image has no colour table";
+    if (DibRowBytes(w, 8) * uint64_t(h) > kMaxAnalysablePixelBytes)
+        return "the image is too large to analyse (more than 2 GiB of pixels)";
     return "the image's pixel rows do not fit its block";
 }
 

@@ -41,11 +41,6 @@ void CJsonWriter::EndArray()
     m_out << ']';
 }
 
-void CJsonWriter::Key(const char* key)
-{
-    Separator(key);
-}
-
 void CJsonWriter::String(const char* key, const std::string& value)
 {
     Separator(key);
@@ -97,11 +92,39 @@ void CJsonWriter::FloatArray(const char* key, const std::vector<float>* values)
     EndArray();
 }
 
+namespace {
+// Length of the well-formed UTF-8 sequence at s[i], or 0.
+size_t Utf8Length(const std::string& s, size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size())
+        return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+            return 0;
+    return n;
+}
+} // namespace
+
 std::string CJsonWriter::Escape(const std::string& s)
 {
     std::string out;
     out.reserve(s.size());
-    for (unsigned char c : s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = Utf8Length(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD"; // a path's stray byte: JSON text must be UTF-8
+            ++i;
+            continue;
+        }
+        if (n > 1) {
+            out.append(s, i, n);
+            i += n;
+            continue;
+        }
+        ++i;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

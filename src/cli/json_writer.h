@@ -14,7 +14,6 @@ public:
     void EndObject();
     void BeginArray(const char* key = nullptr);
     void EndArray();
-    void Key(const char* key);
     void String(const char* key, const std::string& value);
     void Int(const char* key, int64_t value);
     void Float(const char* key, float value); // shortest text that reads back as the same float

@@ -1,6 +1,8 @@
 // zandry-measure: measures one particle of an 8-bit bitmap, as a click in the
 // desktop does.
+#include <exception>
 #include <iostream>
+#include <new>
 
 #include "cli_measure.h"
 #include "cli_options.h"
@@ -22,5 +24,19 @@ int main(int argc, char** argv)
     case ParseResult::ok:
         break;
     }
-    return RunMeasure(opts, std::cout, std::cerr);
+    try {
+        const int status = RunMeasure(opts, std::cout, std::cerr);
+        // A report that could not be written is no success.
+        if (!std::cout.flush()) {
+            std::cerr << "zandry-measure: cannot write the report to standard output\n";
+            return 2;
+        }
+        return status;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "zandry-measure: out of memory\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "zandry-measure: " << e.what() << "\n";
+        return 2;
+    }
 }

@@ -166,6 +166,38 @@ TEST_F(CliTest, JsonReportHoldsTheRecordExactly)
     EXPECT_NE(r.out.find("\"steps\":[0.33333334]"), std::string::npos) << r.out;
 }
 
+TEST_F(CliTest, UnwritableReportIsAFailure)
+{
+    const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
+    const std::string cmd = std::string("'") + ZANDRY_MEASURE_PATH + "' '" + image + "' --seed 2,2 >/dev/full 2>'" +
+                            Path("stderr") + "'";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_NE(Slurp(Path("stderr")).find("cannot write the report"), std::string::npos);
+}
+
+TEST_F(CliTest, PipedImageWithoutALengthIsRefusedCleanly)
+{
+    const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
+    const std::string cmd = "cat '" + image + "' | '" + ZANDRY_MEASURE_PATH + "' /dev/stdin --seed 2,2 >'" +
+                            Path("stdout") + "' 2>'" + Path("stderr") + "'";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const std::string err = Slurp(Path("stderr"));
+    EXPECT_EQ(Lines(err), 1);
+    EXPECT_NE(err.find("Couldn't load DIB"), std::string::npos) << err;
+}
+
+TEST_F(CliTest, JsonStaysValidUtf8ForAnyPath)
+{
+    const std::string image = WriteFile("p\xff\"q.bmp", SampleToBmpFile(SmallParticle()));
+    const RunResult r = Run("'" + image + "' --seed 2,2 --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("p\xEF\xBF\xBD\\\"q.bmp"), std::string::npos) << r.out;
+}
+
 TEST_F(CliTest, HelpAndVersion)
 {
     RunResult r = Run("--help");

@@ -18,6 +18,7 @@ TEST(LimitsCorrection, TypedInputIsBroughtIntoRange)
         {"nan", "inf", "7.9", 0.0f, 0.0f, 7},
         {"1e-2", "0.1e", "123456789", 0.01f, 0.1f, 5000},
         {"", "0.3", "", 0.0f, 0.3f, 1},
+        {"1e-999", "1e999", "5", 0.0f, 0.6f, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.min) + " | " + c.max + " | " + c.steps);

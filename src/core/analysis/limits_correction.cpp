@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <system_error>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -57,7 +59,11 @@ float ReadLimitFloat(const char* text)
         }
     }
     double value = 0.0;
-    std::from_chars(s.data() + i, s.data() + j, value);
+    if (std::from_chars(s.data() + i, s.data() + j, value).ec == std::errc::result_out_of_range) {
+        // Too large reads as infinity, too small as 0, as a decimal reading gives.
+        const size_t e = s.find_first_of("eE", i);
+        value = e < j && e + 1 < j && s[e + 1] == '-' ? 0.0 : HUGE_VAL;
+    }
     // Read as a double, stored in single precision.
     return static_cast<float>(negative ? -value : value);
 }

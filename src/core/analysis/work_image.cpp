@@ -17,7 +17,7 @@ bool CWorkImage::Attach(HGLOBAL hDib, bool bKeepLocked)
     m_nColors = DibColorCount(p) & 0xFFFF;
     m_nWidth = DibPixelWidth(p);
     m_nHeight = DibPixelHeight(p);
-    m_nRowBytes = ((8 * m_nWidth + 31) >> 3) & ~3;
+    m_nRowBytes = int32_t(DibRowBytes(m_nWidth, 8)); // fits: the rows are at most 2 GiB
     m_pBits = DibBitsPtr(p);
     if (!bKeepLocked) {
         GlobalUnlock(hDib);

@@ -132,6 +132,9 @@ bool DibIsAnalysable(HGLOBAL hDib)
     const int64_t h = DibPixelHeight(p);
     if (w <= 0 || h <= 0)
         return false;
-    const uint64_t need = uint64_t(header) + DibColorTableBytes(p) + DibRowBytes(w, 8) * uint64_t(h);
-    return need <= size;
+    const uint64_t pixels = DibRowBytes(w, 8) * uint64_t(h);
+    // Every offset into the rows, and every box count, then fits 32 bits.
+    if (pixels > uint64_t(kMaxAnalysablePixelBytes))
+        return false;
+    return uint64_t(header) + DibColorTableBytes(p) + pixels <= size;
 }

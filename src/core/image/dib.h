@@ -63,6 +63,7 @@ std::vector<PALETTEENTRY> DibMakePalette(HGLOBAL hDib);
 HGLOBAL DibDuplicate(HGLOBAL hDib);
 
 // Whether the block is one the analysis can work on: an uncompressed 8-bit
-// image with a colour table, positive width and height, and all its rows
-// inside the block.
+// image with a colour table, positive width and height, at most
+// kMaxAnalysablePixelBytes of rows, and all its rows inside the block.
+constexpr uint32_t kMaxAnalysablePixelBytes = 0x7FFFFFFF;
 bool DibIsAnalysable(HGLOBAL hDib);

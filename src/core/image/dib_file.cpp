@@ -84,6 +84,11 @@ HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
         Refuse(pWhy, "the file does not start with \"BM\"");
         return nullptr;
     }
+    // A pipe states no length; nothing shorter than the header is a bitmap.
+    if (length < kFileHeaderSize) {
+        Refuse(pWhy, "the file is too short to be a bitmap, or its length is unknown");
+        return nullptr;
+    }
     if (length > SIZE_MAX / 2) {
         Refuse(pWhy, "the file is too large");
         return nullptr;

@@ -203,17 +203,12 @@ CAtomicFileWriter::CAtomicFileWriter(const std::string& path) : m_path(ResolvedT
     std::string templ = m_path + ".XXXXXX";
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    // The descriptor mkstemp made is the only one: nobody can slip a file in between.
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         throw CFileException::FromErrno(errno, m_path);
-    ::close(fd);
     m_tempPath = name.data();
-    try {
-        m_file = new CDiskFile(m_tempPath, CDiskFile::modeCreate);
-    } catch (...) {
-        ::unlink(m_tempPath.c_str());
-        throw;
-    }
+    m_file = new CDiskFile(fd, m_tempPath);
 }
 
 CAtomicFileWriter::~CAtomicFileWriter()

@@ -59,6 +59,8 @@ class CDiskFile : public CFile {
 public:
     enum Mode { modeRead, modeCreate };
     CDiskFile(const std::string& path, Mode mode);
+    // Takes over an open descriptor of the named file.
+    CDiskFile(int fd, const std::string& path) : m_path(path), m_fd(fd) {}
     ~CDiskFile() override;
     CDiskFile(const CDiskFile&) = delete;
     CDiskFile& operator=(const CDiskFile&) = delete;
