@@ -3,31 +3,18 @@
 #include <cstring>
 #include <vector>
 
-#include "image/dib.h"
+#include "bmp_fixtures.h"
 
 namespace {
 
 // A block with an info header (or a core header when core is set) and
-// `extra` bytes after it.
+// `extra` bytes after it: the body of a bitmap file.
 HGLOBAL MakeHeader(bool core, int32_t w, int32_t h, uint16_t bits, uint32_t clrUsed, size_t extra)
 {
-    const size_t header = core ? 12 : 40;
-    HGLOBAL hDib = GlobalAlloc(GHND, header + extra);
+    const std::vector<uint8_t> file = MakeBitmapFile(core ? 12 : 40, w, h, bits, 0, clrUsed, extra, 0);
+    HGLOBAL hDib = GlobalAlloc(GHND, file.size() - 14);
     CGlobalLock lock(hDib);
-    uint8_t* p = lock.get();
-    DibWriteU32(p, uint32_t(header));
-    if (core) {
-        DibWriteU16(p + 4, uint16_t(w));
-        DibWriteU16(p + 6, uint16_t(h));
-        DibWriteU16(p + 8, 1);
-        DibWriteU16(p + 10, bits);
-    } else {
-        DibWriteU32(p + 4, uint32_t(w));
-        DibWriteU32(p + 8, uint32_t(h));
-        DibWriteU16(p + 12, 1);
-        DibWriteU16(p + 14, bits);
-        DibWriteU32(p + 32, clrUsed);
-    }
+    std::memcpy(lock.get(), file.data() + 14, file.size() - 14);
     return hDib;
 }
 

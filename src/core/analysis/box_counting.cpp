@@ -21,30 +21,34 @@ int32_t UsableSteps(const GRAPHDATA* pData)
     return int32_t(std::min<size_t>(have, size_t(std::max(pData->nSteps, 0))));
 }
 
-// One count per step on the built grid, the stage bar after each step.
-void CountEveryStep(const CBoxGrid& grid, const GRAPHDATA* pData, int32_t usable, int32_t nSteps,
-                    std::vector<float>* pCounts, CProgressTarget* pProgress)
-{
-    for (int32_t s = 0; s < usable; ++s) {
-        (*pCounts)[size_t(s)] = BoxTally(grid.CountBoxes(BoxSide(pData->nFeret, (*pData->pSteps)[size_t(s)])));
-        pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
-    }
-}
-
 } // namespace
 
-int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
+std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData,
+                                                       const std::function<void(CBoxGrid&)>& mark)
 {
     m_pProgress->SetStagePos(0);
     const int32_t nSteps = std::max(pData->nSteps, 0);
     const int32_t usable = UsableSteps(pData);
     std::vector<float> counts(size_t(nSteps), 0.0f);
     if (usable > 0) {
-        // The contour marks, each at its absolute position.
         CBoxGrid grid;
         grid.Init(m_nMinX, m_nMinY, pData->nWidth, pData->nHeight, LargestSide(pData, usable), m_nWidth, m_nHeight);
+        mark(grid);
+        for (int32_t s = 0; s < usable; ++s) {
+            counts[size_t(s)] = BoxTally(grid.CountBoxes(BoxSide(pData->nFeret, (*pData->pSteps)[size_t(s)])));
+            m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
+        }
+    }
+    m_pProgress->SetStagePos(100);
+    StageDone();
+    return counts;
+}
+
+int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
+{
+    pData->pBoxes = CountMarkedBoxes(pData, [&](CBoxGrid& grid) {
         // Contour columns bucketed by area row, so each row's marks are set
-        // without a whole mark plane.
+        // without a whole mark plane; each mark at its absolute position.
         const int32_t gw = grid.AreaWidth(), gh = grid.AreaHeight();
         std::vector<uint32_t> rowStart(size_t(gh) + 2, 0);
         std::vector<int32_t> columns;
@@ -70,23 +74,13 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
             for (uint32_t k = rowStart[size_t(ry)]; k < rowStart[size_t(ry) + 1]; ++k)
                 row[columns[k]] = 1;
         });
-        CountEveryStep(grid, pData, usable, nSteps, &counts, m_pProgress);
-    }
-    pData->pBoxes = std::move(counts);
-    m_pProgress->SetStagePos(100);
-    StageDone();
+    });
     return 1;
 }
 
 int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData)
 {
-    m_pProgress->SetStagePos(0);
-    const int32_t nSteps = std::max(pData->nSteps, 0);
-    const int32_t usable = UsableSteps(pData);
-    std::vector<float> counts(size_t(nSteps), 0.0f);
-    if (usable > 0) {
-        CBoxGrid grid;
-        grid.Init(m_nMinX, m_nMinY, pData->nWidth, pData->nHeight, LargestSide(pData, usable), m_nWidth, m_nHeight);
+    pData->pMass = CountMarkedBoxes(pData, [&](CBoxGrid& grid) {
         const std::vector<uint8_t>& mask = FillMask();
         const int32_t gw = grid.AreaWidth(), x0 = grid.OriginX();
         if (bFilled)
@@ -109,10 +103,6 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
                 for (int32_t rx = 0; rx < gw; ++rx)
                     row[rx] = px[rx] == value;
             });
-        CountEveryStep(grid, pData, usable, nSteps, &counts, m_pProgress);
-    }
-    pData->pMass = std::move(counts);
-    m_pProgress->SetStagePos(100);
-    StageDone();
+    });
     return 1;
 }

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "analysis/analysis_params.h"
 #include "analysis/progress_target.h"
 #include "analysis/work_image.h"
 #include "graph/graph_data.h"
+
+class CBoxGrid;
 
 enum class AnalysisFailure {
     None,
@@ -58,6 +62,9 @@ public:
 private:
     // ++m_nStagesDone and the general bar set from it.
     void StageDone();
+    // The stage frame both box methods share: the grid over the contour's
+    // box, marked by `mark`, counted at every step, with the stage bar.
+    std::vector<float> CountMarkedBoxes(const GRAPHDATA* pData, const std::function<void(CBoxGrid&)>& mark);
 
     CProgressTarget m_silent;
     CProgressTarget* m_pProgress;
