@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "analysis/particle_analysis.h"
+#include "core/analysis/particle_analysis.h"
 #include "oracle/literal_analysis.h"
 #include "samplegen/samplegen.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "json_writer.h"
-#include "render/line_texts.h"
+#include "core/render/line_texts.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "graph/graph_data.h"
-#include "render/line_fit.h"
+#include "core/graph/graph_data.h"
+#include "core/render/line_fit.h"
 
 class CJsonWriter;
 

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "analysis/analysis_params.h"
-#include "analysis/particle_analysis.h"
+#include "core/analysis/analysis_params.h"
+#include "core/analysis/particle_analysis.h"
 #include "cli_fits.h"
 #include "cli_report.h"
 #include "cli_svg.h"
-#include "graph/graph_stream.h"
-#include "image/dib.h"
-#include "image/dib_file.h"
-#include "platform/file.h"
-#include "platform/global_memory.h"
+#include "core/graph/graph_stream.h"
+#include "core/image/dib.h"
+#include "core/image/dib_file.h"
+#include "core/platform/file.h"
+#include "core/platform/global_memory.h"
 
 namespace {
 

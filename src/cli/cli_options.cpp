@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "analysis/limits_correction.h"
+#include "core/analysis/limits_correction.h"
 #include "cli_svg.h"
 
 namespace {

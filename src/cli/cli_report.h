@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "cli_options.h"
-#include "graph/graph_data.h"
+#include "core/graph/graph_data.h"
 
 struct CMeasuredImage {
     int32_t width;

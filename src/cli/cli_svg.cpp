@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/file.h"
-#include "render/graph_page.h"
-#include "render/svg_writer.h"
+#include "core/platform/file.h"
+#include "core/render/graph_page.h"
+#include "core/render/svg_writer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "graph/graph_data.h"
+#include "core/graph/graph_data.h"
 
 // "W,H", each 100 to 20000 pixels; false with one line in `error`.
 bool ParsePageSize(const std::string& text, int32_t* width, int32_t* height, std::string* error);

@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "app/command_line.h"
-#include "app/zandry_app.h"
+#include "gui/app/command_line.h"
+#include "gui/app/zandry_app.h"
 
 int main(int argc, char* argv[])
 {

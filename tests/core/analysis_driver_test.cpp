@@ -2,8 +2,8 @@
 // marks kept apart from the document's pixels.
 #include <gtest/gtest.h>
 
-#include "analysis/particle_analysis.h"
-#include "image/dib.h"
+#include "core/analysis/particle_analysis.h"
+#include "core/image/dib.h"
 #include "oracle/particle_fixtures.h"
 
 namespace {

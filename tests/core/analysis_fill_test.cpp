@@ -1,8 +1,8 @@
 // The working image: pixel addressing, the particle fill and its mask.
 #include <gtest/gtest.h>
 
-#include "analysis/work_image.h"
-#include "image/dib.h"
+#include "core/analysis/work_image.h"
+#include "core/image/dib.h"
 #include "oracle/particle_fixtures.h"
 
 namespace {

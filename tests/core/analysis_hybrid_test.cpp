@@ -6,8 +6,8 @@
 #include <limits>
 #include <random>
 
-#include "analysis/hybrid_walk.h"
-#include "analysis/particle_analysis.h"
+#include "core/analysis/hybrid_walk.h"
+#include "core/analysis/particle_analysis.h"
 #include "oracle/literal_analysis.h"
 
 namespace {

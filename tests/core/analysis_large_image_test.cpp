@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "analysis/particle_analysis.h"
-#include "image/dib.h"
+#include "core/analysis/particle_analysis.h"
+#include "core/image/dib.h"
 
 // Rows longer than 2^28 bytes: their stride no longer fits 8 * width in 32 bits.
 TEST(AnalysisLargeImage, VeryWideRowsAreAddressedExactly)

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <random>
 
-#include "analysis/feret_diameter.h"
-#include "analysis/particle_analysis.h"
+#include "core/analysis/feret_diameter.h"
+#include "core/analysis/particle_analysis.h"
 #include "oracle/literal_analysis.h"
 #include "oracle/particle_fixtures.h"
 

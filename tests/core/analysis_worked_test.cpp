@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "analysis/box_grid.h"
-#include "analysis/particle_analysis.h"
+#include "core/analysis/box_grid.h"
+#include "core/analysis/particle_analysis.h"
 #include "oracle/particle_fixtures.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/dib.h"
-#include "image/dib_file.h"
+#include "core/image/dib.h"
+#include "core/image/dib_file.h"
 
 // File header, a header of `headerSize` bytes (12 core, 40/108/124 info), a
 // colour table of `tableBytes` and `pixelBytes` of patterned pixel data.

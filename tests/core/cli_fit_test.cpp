@@ -9,9 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "graph/graph_stream.h"
-#include "platform/file.h"
-#include "render/graph_page.h"
+#include "core/graph/graph_stream.h"
+#include "core/platform/file.h"
+#include "core/render/graph_page.h"
 #include "render_fixtures.h"
 
 namespace {

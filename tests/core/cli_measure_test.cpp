@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "bmp_fixtures.h"
-#include "graph/graph_stream.h"
+#include "core/graph/graph_stream.h"
 #include "samplegen/samplegen.h"
 
 namespace {

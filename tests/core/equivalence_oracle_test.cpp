@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "analysis/particle_analysis.h"
+#include "core/analysis/particle_analysis.h"
 #include "oracle/literal_analysis.h"
 #include "oracle/particle_fixtures.h"
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "graph/graph_stream.h"
+#include "core/graph/graph_stream.h"
 
 namespace {
 

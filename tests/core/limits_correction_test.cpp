@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/limits_correction.h"
+#include "core/analysis/limits_correction.h"
 
 TEST(LimitsCorrection, TypedInputIsBroughtIntoRange)
 {

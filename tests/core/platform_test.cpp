@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/file.h"
-#include "platform/global_memory.h"
+#include "core/platform/file.h"
+#include "core/platform/global_memory.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "graph/graph_data.h"
-#include "render/primitives.h"
+#include "core/graph/graph_data.h"
+#include "core/render/primitives.h"
 
 // A record holding a measurement: a small square contour, the given steps
 // and the same values on every method page unless a page is given its own.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "render/format_fixed.h"
+#include "core/render/format_fixed.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/general_page.h"
+#include "core/render/general_page.h"
 #include "render_fixtures.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "render/line_fit.h"
-#include "render/line_texts.h"
-#include "render/pending_ends.h"
+#include "core/render/line_fit.h"
+#include "core/render/line_texts.h"
+#include "core/render/pending_ends.h"
 #include "render_fixtures.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <limits>
 
-#include "render/line_fit.h"
-#include "render/line_texts.h"
-#include "render/method_layout.h"
-#include "render/method_page.h"
+#include "core/render/line_fit.h"
+#include "core/render/line_texts.h"
+#include "core/render/method_layout.h"
+#include "core/render/method_page.h"
 #include "render_fixtures.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "render/method_page.h"
-#include "render/svg_writer.h"
+#include "core/render/method_page.h"
+#include "core/render/svg_writer.h"
 #include "render_fixtures.h"
 
 namespace {

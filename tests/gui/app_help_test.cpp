@@ -3,8 +3,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "app/help_window.h"
-#include "framework/command_ids.h"
+#include "gui/app/help_window.h"
+#include "gui/framework/command_ids.h"
 #include "support/test_app.h"
 
 class AppHelpTest : public QObject {

@@ -12,13 +12,13 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include "app/about_box.h"
-#include "app/command_line.h"
-#include "framework/command_ids.h"
-#include "framework/document.h"
-#include "graph/graph_doc.h"
-#include "graph/graph_stream.h"
-#include "platform/file.h"
+#include "gui/app/about_box.h"
+#include "gui/app/command_line.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/document.h"
+#include "gui/graph/graph_doc.h"
+#include "core/graph/graph_stream.h"
+#include "core/platform/file.h"
 #include "samplegen/samplegen.h"
 #include "support/modal_driver.h"
 #include "support/test_app.h"

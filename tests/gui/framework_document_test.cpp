@@ -10,14 +10,14 @@
 #include <QSettings>
 #include <QtTest>
 
-#include "framework/command_ids.h"
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/mdi_child_wnd.h"
-#include "framework/new_type_dialog.h"
-#include "graph/graph_doc.h"
-#include "graph/graph_stream.h"
-#include "platform/file.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/document.h"
+#include "gui/framework/mdi_child_wnd.h"
+#include "gui/framework/new_type_dialog.h"
+#include "gui/graph/graph_doc.h"
+#include "core/graph/graph_stream.h"
+#include "core/platform/file.h"
 #include "support/modal_driver.h"
 #include "support/test_app.h"
 

@@ -12,10 +12,10 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "framework/command_ids.h"
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/scroll_view.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/document.h"
+#include "gui/framework/scroll_view.h"
 #include "support/modal_driver.h"
 #include "support/test_app.h"
 

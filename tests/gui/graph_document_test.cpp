@@ -7,10 +7,10 @@
 #include <cstring>
 #include <sys/resource.h>
 
-#include "framework/command_ids.h"
-#include "graph/graph_doc.h"
-#include "graph/graph_stream.h"
-#include "platform/file.h"
+#include "gui/framework/command_ids.h"
+#include "gui/graph/graph_doc.h"
+#include "core/graph/graph_stream.h"
+#include "core/platform/file.h"
 #include "support/test_app.h"
 
 namespace {

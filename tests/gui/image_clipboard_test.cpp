@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "image/dib.h"
-#include "image/dib_file.h"
-#include "image/dib_image.h"
-#include "image/image_clipboard.h"
-#include "platform/file.h"
+#include "core/image/dib.h"
+#include "core/image/dib_file.h"
+#include "gui/image/dib_image.h"
+#include "gui/image/image_clipboard.h"
+#include "core/platform/file.h"
 #include "samplegen/samplegen.h"
 
 namespace {

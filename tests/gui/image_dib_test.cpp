@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "image/dib.h"
-#include "image/dib_image.h"
+#include "core/image/dib.h"
+#include "gui/image/dib_image.h"
 
 namespace {
 

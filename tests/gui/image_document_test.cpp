@@ -13,14 +13,14 @@
 
 #include <memory>
 
-#include "framework/doc_template.h"
-#include "framework/mdi_frame_wnd.h"
-#include "framework/message_box.h"
-#include "framework/recent_file_list.h"
-#include "framework/win_app.h"
-#include "image/dib.h"
-#include "image/zandry_doc.h"
-#include "image/zandry_view.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/message_box.h"
+#include "gui/framework/recent_file_list.h"
+#include "gui/framework/win_app.h"
+#include "core/image/dib.h"
+#include "gui/image/zandry_doc.h"
+#include "gui/image/zandry_view.h"
 #include "samplegen/samplegen.h"
 #include "support/image_app.h"
 

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "image/image_print.h"
+#include "gui/image/image_print.h"
 
 class ImagePrintTest : public QObject {
     Q_OBJECT

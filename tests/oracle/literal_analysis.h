@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/analysis_params.h"
-#include "analysis/particle_analysis.h"
-#include "analysis/progress_target.h"
-#include "graph/graph_data.h"
+#include "core/analysis/analysis_params.h"
+#include "core/analysis/particle_analysis.h"
+#include "core/analysis/progress_target.h"
+#include "core/graph/graph_data.h"
 
 namespace oracle {
 

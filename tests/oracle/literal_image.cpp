@@ -1,6 +1,6 @@
 #include "oracle/literal_analysis.h"
 
-#include "image/dib.h"
+#include "core/image/dib.h"
 
 namespace oracle {
 

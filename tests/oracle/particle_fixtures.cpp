@@ -1,7 +1,7 @@
 #include "oracle/particle_fixtures.h"
 
-#include "graph/graph_stream.h"
-#include "platform/file.h"
+#include "core/graph/graph_stream.h"
+#include "core/platform/file.h"
 
 namespace fixtures {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_params.h"
-#include "analysis/progress_target.h"
-#include "graph/graph_data.h"
+#include "core/analysis/analysis_params.h"
+#include "core/analysis/progress_target.h"
+#include "core/graph/graph_data.h"
 #include "samplegen/samplegen.h"
 
 namespace fixtures {

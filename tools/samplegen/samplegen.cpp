@@ -5,9 +5,9 @@
 #include <cstring>
 #include <random>
 
-#include "image/dib.h"
-#include "image/dib_file.h"
-#include "platform/file.h"
+#include "core/image/dib.h"
+#include "core/image/dib_file.h"
+#include "core/platform/file.h"
 
 namespace {
 

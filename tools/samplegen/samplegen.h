@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/global_memory.h"
+#include "core/platform/global_memory.h"
 
 // A picture in display order: row 0 is the top row, one byte per pixel.
 struct CSampleImage {

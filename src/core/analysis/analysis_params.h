@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/global_memory.h"
+#include "core/platform/global_memory.h"
 
 struct ANALYSISPARAMS {
     HGLOBAL hDibBlock;        // the image document's block; only read

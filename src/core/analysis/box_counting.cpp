@@ -2,8 +2,8 @@
 // pixel, or a particle pixel.
 #include <algorithm>
 
-#include "analysis/box_grid.h"
-#include "analysis/particle_analysis.h"
+#include "core/analysis/box_grid.h"
+#include "core/analysis/particle_analysis.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "analysis/box_grid.h"
+#include "core/analysis/box_grid.h"
 
 #include <algorithm>
 #include <cstring>

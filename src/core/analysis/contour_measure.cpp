@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/feret_diameter.h"
-#include "analysis/particle_analysis.h"
+#include "core/analysis/feret_diameter.h"
+#include "core/analysis/particle_analysis.h"
 
 int CParticleAnalysis::MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
 {

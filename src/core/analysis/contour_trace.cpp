@@ -1,5 +1,5 @@
 // The square-tracing walk around the clicked particle.
-#include "analysis/particle_analysis.h"
+#include "core/analysis/particle_analysis.h"
 
 int CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
 {

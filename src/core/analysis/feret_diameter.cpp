@@ -1,4 +1,4 @@
-#include "analysis/feret_diameter.h"
+#include "core/analysis/feret_diameter.h"
 
 #include <algorithm>
 #include <climits>

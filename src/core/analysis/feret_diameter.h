@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graph/graph_data.h"
+#include "core/graph/graph_data.h"
 
 struct CFeretCentre {
     int64_t cx, cy, r2;

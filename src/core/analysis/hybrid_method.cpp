@@ -1,8 +1,8 @@
 // The hybrid method stage: one yardstick walk per step.
 #include <algorithm>
 
-#include "analysis/hybrid_walk.h"
-#include "analysis/particle_analysis.h"
+#include "core/analysis/hybrid_walk.h"
+#include "core/analysis/particle_analysis.h"
 
 int CParticleAnalysis::RunHybrid(GRAPHDATA* pData)
 {

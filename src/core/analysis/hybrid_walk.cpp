@@ -1,4 +1,4 @@
-#include "analysis/hybrid_walk.h"
+#include "core/analysis/hybrid_walk.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graph/graph_data.h"
+#include "core/graph/graph_data.h"
 
 // Bounding boxes of aligned runs of contour points, at several run lengths,
 // so that a walk can pass over runs that cannot reach the step.

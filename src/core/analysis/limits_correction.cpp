@@ -1,4 +1,4 @@
-#include "analysis/limits_correction.h"
+#include "core/analysis/limits_correction.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,6 +1,6 @@
 // The analysis driver: checks the request, runs the stages in their fixed
 // order and reports progress.
-#include "analysis/particle_analysis.h"
+#include "core/analysis/particle_analysis.h"
 
 #include <new>
 #include <stdexcept>

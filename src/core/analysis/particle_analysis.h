@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "analysis/analysis_params.h"
-#include "analysis/progress_target.h"
-#include "analysis/work_image.h"
-#include "graph/graph_data.h"
+#include "core/analysis/analysis_params.h"
+#include "core/analysis/progress_target.h"
+#include "core/analysis/work_image.h"
+#include "core/graph/graph_data.h"
 
 class CBoxGrid;
 

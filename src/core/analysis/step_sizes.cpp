@@ -1,7 +1,7 @@
 // Step sizes from the measurement limits, as fractions of the Feret diameter.
 #include <utility>
 
-#include "analysis/particle_analysis.h"
+#include "core/analysis/particle_analysis.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "analysis/work_image.h"
+#include "core/analysis/work_image.h"
 
-#include "image/dib.h"
+#include "core/image/dib.h"
 
 CWorkImage::~CWorkImage() { Release(); }
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/global_memory.h"
+#include "core/platform/global_memory.h"
 
 class CWorkImage {
 public:

@@ -1,4 +1,4 @@
-#include "graph/graph_data.h"
+#include "core/graph/graph_data.h"
 
 void GraphDataInit(GRAPHDATA* pData)
 {

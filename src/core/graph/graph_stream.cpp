@@ -1,4 +1,4 @@
-#include "graph/graph_stream.h"
+#include "core/graph/graph_stream.h"
 
 #include <cstring>
 #include <vector>

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "graph/graph_data.h"
-#include "platform/file.h"
+#include "core/graph/graph_data.h"
+#include "core/platform/file.h"
 
 constexpr uint32_t kGraphHeaderBytes = 74;
 

@@ -1,4 +1,4 @@
-#include "image/dib.h"
+#include "core/image/dib.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/global_memory.h"
+#include "core/platform/global_memory.h"
 
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kCoreHeaderSize = 12;

@@ -1,9 +1,9 @@
-#include "image/dib_file.h"
+#include "core/image/dib_file.h"
 
 #include <cstring>
 #include <vector>
 
-#include "image/dib.h"
+#include "core/image/dib.h"
 
 namespace {
 

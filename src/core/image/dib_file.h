@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/file.h"
-#include "platform/global_memory.h"
+#include "core/platform/file.h"
+#include "core/platform/global_memory.h"
 
 constexpr uint16_t kBitmapFileType = 0x4D42; // "BM"
 constexpr uint32_t kFileHeaderSize = 14;

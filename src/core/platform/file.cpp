@@ -1,4 +1,4 @@
-#include "platform/file.h"
+#include "core/platform/file.h"
 
 #include <algorithm>
 #include <cerrno>

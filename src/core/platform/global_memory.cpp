@@ -1,4 +1,4 @@
-#include "platform/global_memory.h"
+#include "core/platform/global_memory.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "render/format_fixed.h"
+#include "core/render/format_fixed.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "render/general_page.h"
+#include "core/render/general_page.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "render/device_math.h"
-#include "render/format_fixed.h"
+#include "core/render/device_math.h"
+#include "core/render/format_fixed.h"
 
 namespace {
 

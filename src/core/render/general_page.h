@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "graph/graph_data.h"
-#include "render/page_frame.h"
-#include "render/primitives.h"
+#include "core/graph/graph_data.h"
+#include "core/render/page_frame.h"
+#include "core/render/primitives.h"
 
 // The twelve text lines of the statistics column, top to bottom.
 std::array<std::string, 12> GeneralInfoLines(const GRAPHDATA& data);

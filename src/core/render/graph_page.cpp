@@ -1,7 +1,7 @@
-#include "render/graph_page.h"
+#include "core/render/graph_page.h"
 
-#include "render/general_page.h"
-#include "render/method_page.h"
+#include "core/render/general_page.h"
+#include "core/render/method_page.h"
 
 CPrimitiveList DrawGraphPage(GRAPHDATA* pData, int nPage, const PAGESOURCE& source)
 {

@@ -1,11 +1,11 @@
-#include "render/line_fit.h"
+#include "core/render/line_fit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "render/device_math.h"
+#include "core/render/device_math.h"
 
 namespace {
 

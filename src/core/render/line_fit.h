@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "graph/graph_data.h"
-#include "render/primitives.h"
+#include "core/graph/graph_data.h"
+#include "core/render/primitives.h"
 
 struct LINEFIT {
     int32_t nFrom;   // first step index of the run

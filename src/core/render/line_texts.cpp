@@ -1,6 +1,6 @@
-#include "render/line_texts.h"
+#include "core/render/line_texts.h"
 
-#include "render/format_fixed.h"
+#include "core/render/format_fixed.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "render/line_fit.h"
-#include "render/primitives.h"
+#include "core/render/line_fit.h"
+#include "core/render/primitives.h"
 
 struct TEXTROW {
     std::string text; // UTF-8

@@ -1,11 +1,11 @@
-#include "render/method_layout.h"
+#include "core/render/method_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "render/device_math.h"
-#include "render/line_fit.h"
+#include "core/render/device_math.h"
+#include "core/render/line_fit.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "graph/graph_data.h"
-#include "render/primitives.h"
+#include "core/graph/graph_data.h"
+#include "core/render/primitives.h"
 
 struct METHODLAYOUT {
     PAGERECT rc;

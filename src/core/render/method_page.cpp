@@ -1,4 +1,4 @@
-#include "render/method_page.h"
+#include "core/render/method_page.h"
 
 #include <algorithm>
 #include <array>
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "render/device_math.h"
-#include "render/format_fixed.h"
-#include "render/line_fit.h"
-#include "render/line_texts.h"
-#include "render/method_layout.h"
-#include "render/pending_ends.h"
+#include "core/render/device_math.h"
+#include "core/render/format_fixed.h"
+#include "core/render/line_fit.h"
+#include "core/render/line_texts.h"
+#include "core/render/method_layout.h"
+#include "core/render/pending_ends.h"
 
 namespace {
 

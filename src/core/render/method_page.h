@@ -2,9 +2,9 @@
 // of the page's values against the step sizes, with up to two fitted lines.
 #pragma once
 
-#include "graph/graph_data.h"
-#include "render/page_frame.h"
-#include "render/primitives.h"
+#include "core/graph/graph_data.h"
+#include "core/render/page_frame.h"
+#include "core/render/primitives.h"
 
 // The page's primitives in drawing order; empty when pSteps or the page's
 // value array is absent. With lines chosen on the page, pending line ends

@@ -1,4 +1,4 @@
-#include "render/page_frame.h"
+#include "core/render/page_frame.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "render/primitives.h"
+#include "core/render/primitives.h"
 
 // Where a page is drawn. On the screen: the view window's size (its window
 // rectangle, border included). When printing: HORZRES and VERTRES.

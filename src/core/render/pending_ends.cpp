@@ -1,10 +1,10 @@
-#include "render/pending_ends.h"
+#include "core/render/pending_ends.h"
 
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "render/line_fit.h"
+#include "core/render/line_fit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "graph/graph_data.h"
+#include "core/graph/graph_data.h"
 
 // For line 1, then line 2 of page 1..3: when the From end is pending (a
 // negative value, minus the click's client x) both ends are taken as

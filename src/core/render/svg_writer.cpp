@@ -1,6 +1,6 @@
-#include "render/svg_writer.h"
+#include "core/render/svg_writer.h"
 
-#include "render/times_metrics.h"
+#include "core/render/times_metrics.h"
 
 #include <charconv>
 #include <cmath>

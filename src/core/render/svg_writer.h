@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/primitives.h"
+#include "core/render/primitives.h"
 
 // The drawing on a canvas of `nWidth` x `nHeight` device units, one SVG
 // unit each. Outside the sheet the canvas is left transparent.

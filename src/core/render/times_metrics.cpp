@@ -1,4 +1,4 @@
-#include "render/times_metrics.h"
+#include "core/render/times_metrics.h"
 
 #include <cstdint>
 

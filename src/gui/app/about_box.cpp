@@ -1,11 +1,11 @@
-#include "app/about_box.h"
+#include "gui/app/about_box.h"
 
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
-#include "framework/dialog_colors.h"
+#include "gui/framework/dialog_colors.h"
 
 const char* const kAboutNameText = "Zandry (ver. 1.0)";
 const char* const kAboutNoticeText = "Written by the Zandry project.";

@@ -1,7 +1,7 @@
-#include "app/app_strings.h"
+#include "gui/app/app_strings.h"
 
-#include "app/resource.h"
-#include "framework/command_ids.h"
+#include "gui/app/resource.h"
+#include "gui/framework/command_ids.h"
 
 QString LoadAppString(unsigned nID)
 {

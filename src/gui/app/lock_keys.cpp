@@ -1,4 +1,4 @@
-#include "app/lock_keys.h"
+#include "gui/app/lock_keys.h"
 
 #include <QGuiApplication>
 

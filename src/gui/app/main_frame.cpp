@@ -1,4 +1,4 @@
-#include "app/main_frame.h"
+#include "gui/app/main_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,15 +12,15 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "app/app_strings.h"
-#include "app/resource.h"
-#include "app/status_indicators.h"
-#include "framework/command_ids.h"
-#include "framework/document.h"
-#include "framework/mdi_child_wnd.h"
-#include "framework/recent_file_list.h"
-#include "framework/view.h"
-#include "framework/win_app.h"
+#include "gui/app/app_strings.h"
+#include "gui/app/resource.h"
+#include "gui/app/status_indicators.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/document.h"
+#include "gui/framework/mdi_child_wnd.h"
+#include "gui/framework/recent_file_list.h"
+#include "gui/framework/view.h"
+#include "gui/framework/win_app.h"
 
 namespace {
 

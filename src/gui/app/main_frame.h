@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QList>
 
-#include "framework/mdi_frame_wnd.h"
+#include "gui/framework/mdi_frame_wnd.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "app/status_indicators.h"
+#include "gui/app/status_indicators.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QStatusBar>
 
-#include "app/app_strings.h"
-#include "app/lock_keys.h"
-#include "framework/command_ids.h"
+#include "gui/app/app_strings.h"
+#include "gui/app/lock_keys.h"
+#include "gui/framework/command_ids.h"
 
 CStatusIndicators::CStatusIndicators(QStatusBar* pBar)
     : QObject(pBar)

@@ -1,24 +1,21 @@
-#include "app/zandry_app.h"
+#include "gui/app/zandry_app.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QWhatsThis>
 
-#include "app/about_box.h"
-#include "app/app_strings.h"
-#include "app/command_line.h"
-#include "app/help_window.h"
-#include "app/main_frame.h"
-#include "app/resource.h"
-#include "framework/command_ids.h"
-#include "graph/graph_doc.h"
-#include "graph/graph_view.h"
+#include "gui/app/about_box.h"
+#include "gui/app/app_strings.h"
+#include "gui/app/command_line.h"
+#include "gui/app/help_window.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/resource.h"
+#include "gui/framework/command_ids.h"
+#include "gui/graph/graph_doc.h"
+#include "gui/graph/graph_view.h"
 
-#if __has_include("image/zandry_doc.h") && __has_include("image/zandry_view.h")
-#include "image/zandry_doc.h"
-#include "image/zandry_view.h"
-#define ZANDRY_HAVE_IMAGE_DOCUMENTS 1
-#endif
+#include "gui/image/zandry_doc.h"
+#include "gui/image/zandry_view.h"
 
 CMultiDocTemplate* g_pGraphTemplate = nullptr;
 CMultiDocTemplate* g_pImageTemplate = nullptr;
@@ -53,13 +50,11 @@ bool CZandryApp::InitInstance(const QStringList& args)
 {
     LoadStdProfileSettings(4);
 
-#ifdef ZANDRY_HAVE_IMAGE_DOCUMENTS
     g_pImageTemplate = new CMultiDocTemplate(IDR_IMAGETYPE, LoadAppString(IDR_IMAGETYPE),
                                              CMultiDocTemplate::FactoryAs<CZandryDoc, CDocument>(),
                                              CMultiDocTemplate::FactoryAs<CZandryView, CView>());
     g_pImageTemplate->SetIcon(QIcon(QStringLiteral(":/icons/image_doc.png")));
     AddDocTemplate(g_pImageTemplate);
-#endif
     g_pGraphTemplate = new CMultiDocTemplate(IDR_GRAPHTYPE, LoadAppString(IDR_GRAPHTYPE),
                                              CMultiDocTemplate::FactoryAs<CGraphDoc, CDocument>(),
                                              CMultiDocTemplate::FactoryAs<CGraphView, CView>());

@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "framework/doc_template.h"
-#include "framework/win_app.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/win_app.h"
 
 class CHelpWindow;
 class CMainFrame;

@@ -1,4 +1,4 @@
-#include "framework/dialog_colors.h"
+#include "gui/framework/dialog_colors.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,15 +1,15 @@
-#include "framework/doc_manager.h"
+#include "gui/framework/doc_manager.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
 
-#include "framework/doc_template.h"
-#include "framework/file_prompt.h"
-#include "framework/document.h"
-#include "framework/mdi_child_wnd.h"
-#include "framework/mdi_frame_wnd.h"
-#include "framework/new_type_dialog.h"
-#include "framework/view.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/file_prompt.h"
+#include "gui/framework/document.h"
+#include "gui/framework/mdi_child_wnd.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/new_type_dialog.h"
+#include "gui/framework/view.h"
 
 CDocManager::~CDocManager()
 {

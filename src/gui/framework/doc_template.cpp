@@ -1,15 +1,15 @@
-#include "framework/doc_template.h"
+#include "gui/framework/doc_template.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
 #include <algorithm>
 
-#include "framework/document.h"
-#include "framework/mdi_child_wnd.h"
-#include "framework/mdi_frame_wnd.h"
-#include "framework/view.h"
-#include "framework/wait_cursor.h"
-#include "framework/win_app.h"
+#include "gui/framework/document.h"
+#include "gui/framework/mdi_child_wnd.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/view.h"
+#include "gui/framework/wait_cursor.h"
+#include "gui/framework/win_app.h"
 
 CDocTemplate::CDocTemplate(unsigned nIDResource, const QString& docString, DocumentFactory makeDocument,
                            ViewFactory makeView)

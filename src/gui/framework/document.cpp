@@ -1,19 +1,19 @@
-#include "framework/document.h"
+#include "gui/framework/document.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
 #include <algorithm>
 
-#include "framework/command_ids.h"
-#include "framework/doc_template.h"
-#include "framework/framework_prompts.h"
-#include "framework/mdi_child_wnd.h"
-#include "framework/mdi_frame_wnd.h"
-#include "framework/message_box.h"
-#include "framework/view.h"
-#include "framework/wait_cursor.h"
-#include "framework/win_app.h"
-#include "platform/file.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/framework_prompts.h"
+#include "gui/framework/mdi_child_wnd.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/message_box.h"
+#include "gui/framework/view.h"
+#include "gui/framework/wait_cursor.h"
+#include "gui/framework/win_app.h"
+#include "core/platform/file.h"
 
 CDocument::CDocument() = default;
 

@@ -1,4 +1,4 @@
-#include "framework/file_prompt.h"
+#include "gui/framework/file_prompt.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "framework/framework_prompts.h"
+#include "gui/framework/framework_prompts.h"
 
-#include "framework/command_ids.h"
-#include "platform/file.h"
+#include "gui/framework/command_ids.h"
+#include "core/platform/file.h"
 
 QString FrameworkPrompt(unsigned nIDPrompt)
 {

@@ -1,12 +1,12 @@
-#include "framework/mdi_child_wnd.h"
+#include "gui/framework/mdi_child_wnd.h"
 
 #include <QCloseEvent>
 
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/mdi_frame_wnd.h"
-#include "framework/view.h"
-#include "framework/win_app.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/document.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/view.h"
+#include "gui/framework/win_app.h"
 
 CMDIChildWnd::CMDIChildWnd()
 {

@@ -1,4 +1,4 @@
-#include "framework/mdi_frame_wnd.h"
+#include "gui/framework/mdi_frame_wnd.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/mdi_child_wnd.h"
-#include "framework/view.h"
-#include "framework/win_app.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/document.h"
+#include "gui/framework/mdi_child_wnd.h"
+#include "gui/framework/view.h"
+#include "gui/framework/win_app.h"
 
 CMDIFrameWnd::CMDIFrameWnd()
     : m_pMdiArea(new QMdiArea(this))

@@ -13,7 +13,7 @@
 
 class CDocument;
 class CMDIChildWnd;
-#include "framework/view.h"
+#include "gui/framework/view.h"
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;

@@ -1,11 +1,11 @@
-#include "framework/message_box.h"
+#include "gui/framework/message_box.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include "framework/dialog_colors.h"
-#include "framework/mdi_frame_wnd.h"
-#include "framework/win_app.h"
+#include "gui/framework/dialog_colors.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/win_app.h"
 
 namespace {
 

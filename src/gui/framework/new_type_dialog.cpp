@@ -1,4 +1,4 @@
-#include "framework/new_type_dialog.h"
+#include "gui/framework/new_type_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "framework/dialog_colors.h"
-#include "framework/doc_template.h"
+#include "gui/framework/dialog_colors.h"
+#include "gui/framework/doc_template.h"
 
 CNewTypeDialog::CNewTypeDialog(const std::vector<CDocTemplate*>& templates, QWidget* pParent)
     : QDialog(pParent)

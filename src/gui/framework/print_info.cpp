@@ -1,4 +1,4 @@
-#include "framework/print_info.h"
+#include "gui/framework/print_info.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "framework/recent_file_list.h"
+#include "gui/framework/recent_file_list.h"
 
 #include <QDir>
 #include <QSettings>

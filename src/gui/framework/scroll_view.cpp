@@ -1,4 +1,4 @@
-#include "framework/scroll_view.h"
+#include "gui/framework/scroll_view.h"
 
 #include <QPainter>
 #include <QScrollBar>

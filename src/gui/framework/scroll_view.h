@@ -9,7 +9,7 @@
 #include <QPoint>
 #include <QSize>
 
-#include "framework/view.h"
+#include "gui/framework/view.h"
 
 enum : int { MM_TEXT = 1 };
 

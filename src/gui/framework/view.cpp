@@ -1,14 +1,14 @@
-#include "framework/view.h"
+#include "gui/framework/view.h"
 
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "framework/document.h"
-#include "framework/mdi_frame_wnd.h"
-#include "framework/wait_cursor.h"
-#include "framework/win_app.h"
+#include "gui/framework/document.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/wait_cursor.h"
+#include "gui/framework/win_app.h"
 
 CView::CView()
 {

@@ -15,7 +15,7 @@
 
 #include <QAbstractScrollArea>
 
-#include "framework/print_info.h"
+#include "gui/framework/print_info.h"
 
 class CDocument;
 class QPainter;

@@ -1,4 +1,4 @@
-#include "framework/wait_cursor.h"
+#include "gui/framework/wait_cursor.h"
 
 #include <QApplication>
 #include <QCursor>

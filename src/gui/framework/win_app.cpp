@@ -1,4 +1,4 @@
-#include "framework/win_app.h"
+#include "gui/framework/win_app.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -6,9 +6,9 @@
 #include <QPrinter>
 #include <QSettings>
 
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/mdi_frame_wnd.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/document.h"
+#include "gui/framework/mdi_frame_wnd.h"
 
 namespace {
 CWinApp* g_pApp = nullptr;

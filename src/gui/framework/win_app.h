@@ -11,8 +11,8 @@
 #include <QString>
 #include <memory>
 
-#include "framework/doc_manager.h"
-#include "framework/recent_file_list.h"
+#include "gui/framework/doc_manager.h"
+#include "gui/framework/recent_file_list.h"
 
 class CDocTemplate;
 class CDocument;

@@ -1,13 +1,13 @@
-#include "graph/graph_doc.h"
+#include "gui/graph/graph_doc.h"
 
 #include <QFile>
 #include <memory>
 #include <new>
 #include <string>
 
-#include "framework/command_ids.h"
-#include "graph/graph_stream.h"
-#include "platform/file.h"
+#include "gui/framework/command_ids.h"
+#include "core/graph/graph_stream.h"
+#include "core/platform/file.h"
 
 namespace {
 std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -2,8 +2,8 @@
 // *.gra files as the graph stream, or taken over from an analysis.
 #pragma once
 
-#include "framework/document.h"
-#include "graph/graph_data.h"
+#include "gui/framework/document.h"
+#include "core/graph/graph_data.h"
 
 class CGraphDoc : public CDocument {
 public:

@@ -1,6 +1,6 @@
-#include "graph/graph_view.h"
+#include "gui/graph/graph_view.h"
 
-#include "graph/graph_doc.h"
+#include "gui/graph/graph_doc.h"
 
 CGraphView::CGraphView() = default;
 

@@ -2,7 +2,7 @@
 // the graph rendering; until then it shows an empty page.
 #pragma once
 
-#include "framework/view.h"
+#include "gui/framework/view.h"
 
 class CGraphDoc;
 

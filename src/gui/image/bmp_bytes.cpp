@@ -1,11 +1,11 @@
-#include "image/bmp_bytes.h"
+#include "gui/image/bmp_bytes.h"
 
 #include <cstring>
 #include <vector>
 
-#include "image/dib.h"
-#include "image/dib_file.h"
-#include "platform/file.h"
+#include "core/image/dib.h"
+#include "core/image/dib_file.h"
+#include "core/platform/file.h"
 
 QByteArray DibToBmpBytes(HGLOBAL hDib)
 {

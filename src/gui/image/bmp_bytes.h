@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include "platform/global_memory.h"
+#include "core/platform/global_memory.h"
 
 // The 14-byte file header followed by the whole block, byte for byte (the
 // 0 x 0 image of an empty file as the header alone); empty for a null

@@ -1,12 +1,12 @@
-#include "image/dib_image.h"
+#include "gui/image/dib_image.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 
-#include "image/bmp_bytes.h"
-#include "image/dib.h"
+#include "gui/image/bmp_bytes.h"
+#include "core/image/dib.h"
 
 bool DibDrawsFromRows(HGLOBAL hDib)
 {

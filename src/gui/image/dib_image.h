@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "platform/global_memory.h"
+#include "core/platform/global_memory.h"
 
 class QPainter;
 

@@ -1,12 +1,12 @@
-#include "image/image_clipboard.h"
+#include "gui/image/image_clipboard.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QMimeData>
 
-#include "image/bmp_bytes.h"
-#include "image/dib_image.h"
+#include "gui/image/bmp_bytes.h"
+#include "gui/image/dib_image.h"
 
 QMimeData* ImageMimeData(HGLOBAL hDib)
 {

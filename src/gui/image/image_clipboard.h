@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/global_memory.h"
+#include "core/platform/global_memory.h"
 
 class QMimeData;
 

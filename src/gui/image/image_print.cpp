@@ -1,4 +1,4 @@
-#include "image/image_print.h"
+#include "gui/image/image_print.h"
 
 #include <climits>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "image/zandry_doc.h"
+#include "gui/image/zandry_doc.h"
 
 #include <QFile>
 #include <optional>
 
-#include "framework/command_ids.h"
-#include "framework/message_box.h"
-#include "framework/wait_cursor.h"
-#include "image/dib_file.h"
-#include "image/dib_image.h"
-#include "platform/file.h"
+#include "gui/framework/command_ids.h"
+#include "gui/framework/message_box.h"
+#include "gui/framework/wait_cursor.h"
+#include "core/image/dib_file.h"
+#include "gui/image/dib_image.h"
+#include "core/platform/file.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/document.h"
-#include "image/dib.h"
-#include "platform/global_memory.h"
+#include "gui/framework/document.h"
+#include "core/image/dib.h"
+#include "core/platform/global_memory.h"
 
 // The logical palette of an image: its colour table's entries in order.
 using CPalette = std::vector<PALETTEENTRY>;

@@ -1,15 +1,15 @@
-#include "image/zandry_view.h"
+#include "gui/image/zandry_view.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
 
-#include "framework/wait_cursor.h"
-#include "image/dib_image.h"
-#include "image/image_clipboard.h"
-#include "image/image_print.h"
-#include "image/zandry_doc.h"
+#include "gui/framework/wait_cursor.h"
+#include "gui/image/dib_image.h"
+#include "gui/image/image_clipboard.h"
+#include "gui/image/image_print.h"
+#include "gui/image/zandry_doc.h"
 
 CZandryView::CZandryView() = default;
 

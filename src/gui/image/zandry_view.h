@@ -3,7 +3,7 @@
 // Copy and Paste of the whole image.
 #pragma once
 
-#include "framework/scroll_view.h"
+#include "gui/framework/scroll_view.h"
 
 class CZandryDoc;
 

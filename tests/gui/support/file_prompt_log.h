@@ -11,7 +11,7 @@
 #include <deque>
 #include <vector>
 
-#include "framework/file_prompt.h"
+#include "gui/framework/file_prompt.h"
 
 class CFilePromptLog {
 public:

@@ -5,9 +5,9 @@
 #include <QMdiArea>
 #include <QSettings>
 
-#include "framework/mdi_child_wnd.h"
-#include "framework/mdi_frame_wnd.h"
-#include "framework/message_box.h"
+#include "gui/framework/mdi_child_wnd.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/message_box.h"
 
 CImageApp::CImageApp()
 {

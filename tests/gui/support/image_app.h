@@ -12,10 +12,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "framework/doc_template.h"
-#include "framework/win_app.h"
-#include "image/zandry_doc.h"
-#include "image/zandry_view.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/win_app.h"
+#include "gui/image/zandry_doc.h"
+#include "gui/image/zandry_view.h"
 
 class CImageApp {
 public:

@@ -10,7 +10,7 @@
 #include <deque>
 #include <vector>
 
-#include "framework/message_box.h"
+#include "gui/framework/message_box.h"
 
 class CMessageBoxLog {
 public:

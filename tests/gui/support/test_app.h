@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/main_frame.h"
-#include "app/zandry_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/zandry_app.h"
 #include "support/file_prompt_log.h"
 #include "support/message_box_log.h"
 
