@@ -116,7 +116,7 @@ TEST(SvgWriter, MethodPageHasEveryTextAndMark)
     d.nLines[2] = 1;
     d.xLine1From[2] = 1;
     d.xLine1To[2] = 6;
-    const CPrimitiveList list = DrawMethodPage(&d, 2, PAGESOURCE{1000, 700, false});
+    const CPrimitiveList list = DrawMethodPage(d, 2, PAGESOURCE{1000, 700, false});
     const std::string svg = SvgDocument(list, 1000, 700);
     EXPECT_EQ(Count(svg, "<text "), PrimsOf<PrimText>(list).size());
     EXPECT_EQ(Count(svg, "<circle "), 2 * PrimsOf<PrimMark>(list).size());
