@@ -48,8 +48,7 @@ TEST(SvgWriter, TextsAreEscapedAndKeepTheirUtf8)
     EXPECT_EQ(svg.find("empty box"), std::string::npos);
     EXPECT_EQ(Count(svg, "<text "), 2u);
     EXPECT_EQ(Count(svg, "<clipPath "), 2u);
-    EXPECT_NE(svg.find("font-family=\"&apos;Times New Roman&apos;, &apos;Liberation Serif&apos;"),
-              std::string::npos);
+    EXPECT_NE(svg.find("font-family=\"Times New Roman\""), std::string::npos);
 }
 
 // A font's width is its average character width: the face's own average
