@@ -11,10 +11,9 @@
 #include "gui/framework/wait_cursor.h"
 #include "gui/framework/win_app.h"
 
-CDocTemplate::CDocTemplate(unsigned nIDResource, const QString& docString, DocumentFactory makeDocument,
+CDocTemplate::CDocTemplate(unsigned /*nIDResource*/, const QString& docString, DocumentFactory makeDocument,
                            ViewFactory makeView)
-    : m_nIDResource(nIDResource)
-    , m_strDocStrings(docString)
+    : m_strDocStrings(docString)
     , m_makeDocument(std::move(makeDocument))
     , m_makeView(std::move(makeView))
 {
@@ -100,7 +99,6 @@ CMDIChildWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc)
 
 void CDocTemplate::InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDoc, bool bMakeVisible)
 {
-    (void)pDoc;
     if (CView* pView = pFrame->GetActiveView())
         pView->OnInitialUpdate();
     pDoc->UpdateFrameCounts();

@@ -201,7 +201,6 @@ bool CDocument::DoSave(const QString& pathName, bool bReplace)
 void CDocument::ReportSaveLoadException(const QString& pathName, const std::exception* e,
                                         bool bSaving, unsigned nIDPDefault)
 {
-    (void)bSaving;
     QString prompt;
     if (auto* pFileError = dynamic_cast<const CFileException*>(e))
         prompt = FileErrorText(*pFileError, pathName);
