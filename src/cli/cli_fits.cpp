@@ -54,7 +54,7 @@ void ApplyFits(const std::vector<CFitRange>& ranges, GRAPHDATA* data)
             continue;
         data->nLines[page] = ranges.size() > 1 ? 2 : 1;
         for (int line = 1; line <= 2; ++line) {
-            // The editor clears line 2's ends when one line is chosen.
+            // One line: line 2's ends are 0, so that no second line is fitted.
             const CFitRange r = static_cast<size_t>(line) <= ranges.size() ? ranges[line - 1] : CFitRange{0, 0};
             LineFrom(*data, page, line) = r.from;
             LineTo(*data, page, line) = r.to;

@@ -57,7 +57,7 @@ bool ParseLimits(const std::string& value, CMeasureOptions* o, std::string* erro
     auto parts = SplitCommas(value);
     if (parts.size() != 3)
         return Fail(error, "--limits takes MIN,MAX,STEPS, e.g. --limits 0,0.5,50");
-    // Corrected as the limits dialog corrects typed input: never refused.
+    // Corrected as every typed limit is: never refused.
     CorrectLimitsFromText(parts[0].c_str(), parts[1].c_str(), parts[2].c_str(), &o->minStep, &o->maxStep,
                           &o->steps);
     return true;

@@ -18,7 +18,7 @@ std::string FirstChars(const char* text)
     return std::string(text, strnlen(text, kLimitFieldChars));
 }
 
-// The longest prefix of s (after white space and sign) that reads as a number.
+// The index of the first character of s that is not white space.
 size_t SkipSpace(const std::string& s)
 {
     size_t i = 0;
