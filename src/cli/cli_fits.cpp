@@ -1,25 +1,14 @@
 #include "cli_fits.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <climits>
 
+#include "cli_numbers.h"
 #include "json_writer.h"
 #include "core/render/line_texts.h"
 
 namespace {
 
-bool ParseIndex(const std::string& s, int32_t* out)
-{
-    if (s.empty() || s[0] < '0' || s[0] > '9')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end || v > INT32_MAX)
-        return false;
-    *out = static_cast<int32_t>(v);
-    return true;
-}
+bool ParseIndex(const std::string& s, int32_t* out) { return ParseDigits(s, 0, INT32_MAX, out); }
 
 const char* MethodName(int page)
 {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli_numbers.h"
 #include "core/analysis/limits_correction.h"
 #include "cli_svg.h"
 
@@ -23,19 +24,6 @@ std::vector<std::string> SplitCommas(const std::string& s)
     }
 }
 
-bool ParseInt(const std::string& s, long lo, long hi, int32_t* out)
-{
-    if (s.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end || v < lo || v > hi)
-        return false;
-    *out = int32_t(v);
-    return true;
-}
-
 bool Fail(std::string* error, const std::string& text)
 {
     *error = text;
@@ -45,8 +33,8 @@ bool Fail(std::string* error, const std::string& text)
 bool ParseSeed(const std::string& value, CMeasureOptions* o, std::string* error)
 {
     auto parts = SplitCommas(value);
-    if (parts.size() != 2 || !ParseInt(parts[0], INT32_MIN, INT32_MAX, &o->seedX) ||
-        !ParseInt(parts[1], INT32_MIN, INT32_MAX, &o->seedY))
+    if (parts.size() != 2 || !ParseWholeNumber(parts[0], INT32_MIN, INT32_MAX, &o->seedX) ||
+        !ParseWholeNumber(parts[1], INT32_MIN, INT32_MAX, &o->seedY))
         return Fail(error, "--seed takes X,Y: two whole numbers, e.g. --seed 120,85");
     o->haveSeed = true;
     return true;
@@ -134,7 +122,7 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
         } else if (arg == "--particle") {
             if (!value(&v))
                 return ParseResult::error;
-            if (!ParseInt(v, 0, 255, &o->particle)) {
+            if (!ParseWholeNumber(v, 0, 255, &o->particle)) {
                 *error = "--particle takes a pixel value from 0 to 255";
                 return ParseResult::error;
             }

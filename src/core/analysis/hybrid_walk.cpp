@@ -5,16 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/analysis/point_distance.h"
+
 namespace {
 
 // The exact comparison of the walk: chord / nFeret against the step.
 bool Reaches(int64_t d2, double F, double step) { return std::sqrt(double(d2)) / F >= step; }
-
-int64_t Dist2(const CONTOURPOINT& a, const CONTOURPOINT& b)
-{
-    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
-    return dx * dx + dy * dy;
-}
 
 } // namespace
 
