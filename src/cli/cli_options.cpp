@@ -53,7 +53,7 @@ bool ParseLimits(const std::string& value, CMeasureOptions* o, std::string* erro
 
 bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* error)
 {
-    o->hybrid = o->boxCount = o->mass = false;
+    o->hybrid = o->boxCount = o->coveringSet = false;
     if (value == "none")
         return true;
     for (const std::string& m : SplitCommas(value)) {
@@ -62,7 +62,7 @@ bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* err
         else if (m == "box")
             o->boxCount = true;
         else if (m == "mass")
-            o->mass = true;
+            o->coveringSet = true;
         else
             return Fail(error, "--methods takes a comma list of hybrid, box, mass, or none (got \"" + m + "\")");
     }
@@ -84,7 +84,8 @@ const char* MeasureUsage()
            "  --limits MIN,MAX,STEPS   step limits as fractions of the Feret diameter and the\n"
            "                           number of steps (default 0,0.5,50; corrected into\n"
            "                           0-0.6 and 1-5000 as the limits dialog does)\n"
-           "  --methods LIST           comma list of hybrid, box, mass, or none (default all)\n"
+           "  --methods LIST           comma list of hybrid, box (box counting), mass (the\n"
+           "                           covering set), or none (default all)\n"
            "  --no-area                do not compute the particle's area\n"
            "  -o FILE.gra              save the measurement as a graph file\n"
            "  --format text|json       report format on standard output (default text)\n"

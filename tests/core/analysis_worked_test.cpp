@@ -173,7 +173,7 @@ TEST(AnalysisMethods, WorkedValuesOfSquaresAndRectangle)
         int w, h;
         float maxStep;
         int feret;
-        std::vector<float> hybrid, boxes, mass;
+        std::vector<float> hybrid, boxes, coveringSet;
     };
     const Case cases[] = {
         {"3x3", 3, 3, 0.5f, 2, {4.0f}, {8}, {9}},
@@ -190,7 +190,7 @@ TEST(AnalysisMethods, WorkedValuesOfSquaresAndRectangle)
         for (size_t s = 0; s < c.hybrid.size(); ++s) {
             EXPECT_NEAR((*m.data.pHybrid)[s], c.hybrid[s], 5e-5) << s;
             EXPECT_EQ((*m.data.pBoxes)[s], c.boxes[s]) << s;
-            EXPECT_EQ((*m.data.pMass)[s], c.mass[s]) << s;
+            EXPECT_EQ((*m.data.pMass)[s], c.coveringSet[s]) << s;
         }
     }
 }
