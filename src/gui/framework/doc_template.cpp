@@ -11,6 +11,19 @@
 #include "gui/framework/wait_cursor.h"
 #include "gui/framework/win_app.h"
 
+namespace {
+
+// One name per file, whichever path reaches it: symbolic links, "." and ".."
+// resolved. A file that is gone keeps its absolute path.
+QString SameFileKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
 CDocTemplate::CDocTemplate(unsigned /*nIDResource*/, const QString& docString, DocumentFactory makeDocument,
                            ViewFactory makeView)
     : m_strDocStrings(docString)
@@ -49,9 +62,9 @@ QString CDocTemplate::GetFilter() const
 CDocTemplate::Confidence CDocTemplate::MatchDocType(const QString& path, CDocument** ppDoc) const
 {
     *ppDoc = nullptr;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString key = SameFileKey(path);
     for (CDocument* pDoc : m_docs) {
-        if (!pDoc->GetPathName().isEmpty() && pDoc->GetPathName() == absolute) {
+        if (!pDoc->GetPathName().isEmpty() && SameFileKey(pDoc->GetPathName()) == key) {
             *ppDoc = pDoc;
             return yesAlreadyOpen;
         }

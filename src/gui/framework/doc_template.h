@@ -56,7 +56,8 @@ public:
     // "IMAGE Files (*.bmp)"-style filter for file dialogs; empty without an extension.
     QString GetFilter() const;
 
-    // How well a path fits: yesAlreadyOpen (*ppDoc set), yesAttemptNative
+    // How well a path fits: yesAlreadyOpen (*ppDoc set; any path to the file
+    // of an open document, symbolic links resolved), yesAttemptNative
     // (its extension), or maybeAttemptForeign.
     enum Confidence { noAttempt, maybeAttemptForeign, yesAttemptNative, yesAlreadyOpen };
     Confidence MatchDocType(const QString& path, CDocument** ppDoc) const;
