@@ -7,11 +7,14 @@
 #include <QVBoxLayout>
 
 #include "gui/analysis/dialog_centre.h"
+#include "gui/analysis/modal_dialog.h"
 #include "gui/framework/dialog_colors.h"
+#include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/message_box.h"
+#include "gui/framework/win_app.h"
 
 CAttributesDlg::CAttributesDlg(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(pParent ? pParent : AfxGetMainWnd(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QString());
     setObjectName(QStringLiteral("AttributesDlg"));
@@ -56,7 +59,7 @@ int CAttributesDlg::Prepare(int32_t* pParticle, int32_t* pBackground, int32_t* p
 int CAttributesDlg::DoModal()
 {
     OnInitDialog();
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalDialog(this);
 }
 
 bool CAttributesDlg::OnInitDialog()

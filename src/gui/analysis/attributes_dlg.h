@@ -18,6 +18,8 @@ class QRadioButton;
 class CAttributesDlg : public QDialog {
     Q_OBJECT
 public:
+    // Without a parent the main window owns the dialog, and gets the
+    // activation back when it closes.
     explicit CAttributesDlg(QWidget* pParent = nullptr);
 
     int Prepare(int32_t* pParticle, int32_t* pBackground, int32_t* pDefault, int x, int y);

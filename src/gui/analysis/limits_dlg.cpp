@@ -11,11 +11,14 @@
 #include "core/analysis/limits_correction.h"
 #include "core/render/format_fixed.h"
 #include "gui/analysis/dialog_centre.h"
+#include "gui/analysis/modal_dialog.h"
 #include "gui/framework/dialog_colors.h"
+#include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/message_box.h"
+#include "gui/framework/win_app.h"
 
 CLimitsDlg::CLimitsDlg(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(pParent ? pParent : AfxGetMainWnd(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QString());
     setObjectName(QStringLiteral("LimitsDlg"));
@@ -88,7 +91,7 @@ int CLimitsDlg::Prepare(int32_t* pComputeArea, float* pMinStep, float* pMaxStep,
 int CLimitsDlg::DoModal()
 {
     OnInitDialog();
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalDialog(this);
 }
 
 bool CLimitsDlg::OnInitDialog()

@@ -20,6 +20,8 @@ class QPushButton;
 class CLimitsDlg : public QDialog {
     Q_OBJECT
 public:
+    // Without a parent the main window owns the dialog, and gets the
+    // activation back when it closes.
     explicit CLimitsDlg(QWidget* pParent = nullptr);
 
     int Prepare(int32_t* pComputeArea, float* pMinStep, float* pMaxStep, int32_t* pSteps, int32_t* pDefault,

@@ -43,6 +43,8 @@ CStageProgressDlg::CStageProgressDlg()
     : QDialog(AfxGetMainWnd(), Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("StageProgressDlg"));
+    // Shown while the user waits; it takes no keyboard focus from the frame.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     ApplyDialogColors(this);
 
     auto* pBorder = new QFrame(this);
