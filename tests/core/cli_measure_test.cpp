@@ -207,3 +207,17 @@ TEST_F(CliTest, HelpAndVersion)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("zandry-measure ", 0), 0u);
 }
+
+TEST_F(CliTest, HelpAndVersionThatCannotBeWrittenFail)
+{
+    for (const char* option : {"--help", "--version"}) {
+        const std::string cmd = std::string("'") + ZANDRY_MEASURE_PATH + "' " + option + " >/dev/full 2>'" +
+                                Path("stderr") + "'";
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << option;
+        const std::string err = Slurp(Path("stderr"));
+        EXPECT_EQ(Lines(err), 1) << err;
+        EXPECT_NE(err.find("cannot write to standard output"), std::string::npos) << err;
+    }
+}
