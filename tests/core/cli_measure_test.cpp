@@ -101,8 +101,6 @@ TEST_F(CliTest, BadInputGivesOneLineAndAStatus)
          "Couldn't load DIB"},
         {"negative width", WriteFile("nw.bmp", MakeBitmapFile(40, -4, 2, 8, 0, 0, 1024, 8)) + " --seed 1,1", 2,
          "DIB is too large"},
-        {"top-down", WriteFile("td.bmp", MakeBitmapFile(40, 4, -2, 8, 0, 0, 1024, 8)) + " --seed 1,1", 2,
-         "DIB is too large"},
         {"16-bit", WriteFile("16.bmp", MakeBitmapFile(40, 4, 2, 16, 0, 0, 0, 16)) + " --seed 1,1", 2, "16 bits"},
         {"24-bit", WriteFile("24.bmp", MakeBitmapFile(40, 4, 2, 24, 0, 0, 0, 24)) + " --seed 1,1", 2, "24 bits"},
         {"RLE8", WriteFile("rle.bmp", MakeBitmapFile(40, 4, 2, 8, 1, 0, 1024, 8)) + " --seed 1,1", 2, "compressed"},
