@@ -10,6 +10,7 @@
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
+#include "core/image/dib_indexes.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
 
@@ -23,32 +24,6 @@ int Fail(std::ostream& err, int status, const std::string& line)
 {
     err << "zandry-measure: " << line << "\n";
     return status;
-}
-
-// Why a readable bitmap cannot be analysed, or empty when it can.
-std::string WhyNotAnalysable(HGLOBAL hDib)
-{
-    if (DibIsAnalysable(hDib))
-        return std::string();
-    CGlobalLock lock(hDib);
-    const uint8_t* p = lock.get();
-    if (lock.size() < kCoreHeaderSize)
-        return "the image is empty";
-    const int32_t w = DibPixelWidth(p), h = DibPixelHeight(p);
-    if (w < 0 || h < 0)
-        return "DIB is too large (negative width or height)";
-    if (w == 0 || h == 0)
-        return "the image is empty";
-    if (DibBitCount(p) != 8)
-        return "the image has " + std::to_string(DibBitCount(p)) +
-               " bits per pixel; only 8-bit images with a colour table can be analysed";
-    if (DibCompression(p) != BI_RGB)
-        return "the image is compressed; only uncompressed 8-bit images can be analysed";
-    if (DibColorCount(p) == 0)
-        return "the image has no colour table";
-    if (DibRowBytes(w, 8) * uint64_t(h) > kMaxAnalysablePixelBytes)
-        return "the image is too large to analyse (more than 2 GiB of pixels)";
-    return "the image's pixel rows do not fit its block";
 }
 
 } // namespace
@@ -67,7 +42,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         return Fail(err, kExitInput, "cannot read " + std::string(e.what()));
     }
 
-    const std::string why = WhyNotAnalysable(dib.get());
+    // The core's verdict on what can be measured; this tool only shows it.
+    const std::string why = DibWhyNotIndexed(dib.get());
     if (!why.empty())
         return Fail(err, kExitInput, path + ": cannot analyse: " + why);
 
@@ -86,7 +62,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                             std::to_string(image.height) + " image");
         // Rows are stored bottom-up; the seed's Y counts from the top.
         const int32_t storedRow = image.height - 1 - opts.seedY;
-        const uint8_t seedValue = DibBitsPtr(p)[size_t(storedRow) * DibRowBytes(image.width, 8) + size_t(opts.seedX)];
+        const int32_t seedValue = DibPixelIndex(dib.get(), opts.seedX, storedRow);
         image.particle = opts.haveParticle ? opts.particle : seedValue;
         if (seedValue != image.particle)
             return Fail(err, kExitNothing,
@@ -118,7 +94,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                                : kExitInput;
         return Fail(err, status,
                     (status == kExitNothing ? "nothing to measure: " : path + ": cannot analyse: ") +
-                        std::string(AnalysisFailureText(f)));
+                        analysis.GetFailureText());
     }
 
     if (!opts.outGra.empty()) {

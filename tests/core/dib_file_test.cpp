@@ -12,6 +12,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// An RLE8 file whose data is all end-of-line marks.
+Bytes MakeBlankRle8File(int32_t w, int32_t h, size_t dataBytes)
+{
+    Bytes f = MakeBitmapFile(40, w, h, 8, BI_RLE8, 0, 1024, dataBytes);
+    std::fill(f.end() - long(dataBytes), f.end(), 0);
+    return f;
+}
+
 std::vector<uint8_t> MakeFile(uint32_t headerSize, int32_t w, int32_t h, uint16_t bits, uint32_t compression,
                               uint32_t clrUsed, size_t tableBytes, size_t pixelBytes)
 {
@@ -240,7 +248,7 @@ TEST(DibFile, AcceptsWhatTheDocumentJudges)
     // Negative-width images reach the document, which refuses them itself.
     CGlobalHandle negativeWidth(Read(MakeFile(40, -4, 2, 8, 0, 0, 1024, 8)));
     EXPECT_TRUE(negativeWidth);
-    CGlobalHandle rle(Read(MakeFile(40, 2, 2, 8, 1, 0, 1024, 8)));
+    CGlobalHandle rle(Read(MakeBlankRle8File(2, 2, 8)));
     EXPECT_TRUE(rle);
     CGlobalHandle core(Read(MakeFile(12, 5, 2, 8, 0, 0, 768, 16)));
     ASSERT_TRUE(core);
@@ -277,7 +285,7 @@ TEST(DibFile, WritesHeaderAndSetsImageSize)
 
 TEST(DibFile, WritesCompressedImagesAsStored)
 {
-    CGlobalHandle h(Read(MakeFile(40, 2, 2, 8, 1, 0, 1024, 8)));
+    CGlobalHandle h(Read(MakeBlankRle8File(2, 2, 8)));
     bool ok = false;
     const Bytes out = Write(h.get(), &ok);
     ASSERT_TRUE(ok);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/image/dib.h"
+#include "core/image/dib_indexes.h"
 
 namespace {
 
@@ -204,6 +205,17 @@ HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
             if (!ReadAll(file, rows + (layout.rows - 1 - r) * layout.rowBytes, layout.rowBytes))
                 return RefuseNull(pWhy, "the file is cut short");
         DibWriteU32(p + 8, uint32_t(layout.rows));
+    }
+    const uint32_t compression = DibCompression(p);
+    if (compression != BI_RGB && DibPixelWidth(p) > 0) {
+        // A hostile run or delta is refused here, with its reason, rather
+        // than left for whatever decodes the block later.
+        std::string why;
+        if (!DibDecodeRle(rows, size_t(layout.pixels), compression == BI_RLE4, DibPixelWidth(p),
+                          int32_t(layout.rows), nullptr, 0, &why)) {
+            Refuse(pWhy, why.c_str());
+            return nullptr;
+        }
     }
     return block.release();
 }
