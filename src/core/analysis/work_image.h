@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/platform/global_memory.h"
@@ -19,9 +20,13 @@ public:
     CWorkImage& operator=(const CWorkImage&) = delete;
 
     // Stores hDib (also when null), reads the geometry. Fails for a null
-    // block or one the analysis cannot read (not DibIsAnalysable: never a
-    // read beyond the block). Stays locked only when bKeepLocked is set.
+    // block or one whose colour indexes cannot be read (DibWhyNotIndexed
+    // says why; never a read beyond the block). Uncompressed 8-bit rows are
+    // read in place; other indexed images through a decoded index plane of
+    // the same layout. Stays locked only when bKeepLocked is set.
     bool Attach(HGLOBAL hDib, bool bKeepLocked);
+    // Why the last Attach failed; empty after a successful one.
+    const std::string& WhyNotAttached() const { return m_strWhyNot; }
     bool Lock();
     bool Unlock();
     // Unlocks and drops the mask; never frees the document's block.
@@ -57,4 +62,7 @@ public:
 
 private:
     std::vector<uint8_t> m_mask;
+    // The decoded colour indexes of an image not read in place; empty else.
+    std::vector<uint8_t> m_plane;
+    std::string m_strWhyNot;
 };
