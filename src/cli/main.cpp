@@ -3,7 +3,9 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <unistd.h>
 
+#include "cli_all.h"
 #include "cli_measure.h"
 #include "cli_options.h"
 
@@ -25,7 +27,8 @@ int main(int argc, char** argv)
         break;
     }
     try {
-        const int status = RunMeasure(opts, std::cout, std::cerr);
+        const int status = opts.all ? RunAll(opts, std::cout, std::cerr, isatty(STDERR_FILENO) != 0)
+                                    : RunMeasure(opts, std::cout, std::cerr);
         // A report that could not be written is no success.
         if (!std::cout.flush()) {
             std::cerr << "zandry-measure: cannot write the report to standard output\n";
