@@ -30,6 +30,7 @@ constexpr size_t kMaxBytesAhead = size_t(256) << 20;
 
 // One particle's measurement, or why there is none.
 struct CMeasured {
+    PARTICLEREGION region{};
     AnalysisFailure failure = AnalysisFailure::None;
     CParticleRow row{};
 };
@@ -41,13 +42,16 @@ struct CImageJob {
     size_t bytes = 0;
     int32_t width = 0;
     int32_t height = 0;
-    PARTICLECENSUS census;
-    std::vector<CMeasured> results; // per region, in seed order
-    size_t remaining = 0;           // regions not yet measured; under the run's mutex
+    int64_t skipped = 0; // regions below the size cut
+    // Per region in the order labelled; a deque, so that workers keep their
+    // element while more are added.
+    std::deque<CMeasured> results;
+    size_t remaining = 0; // regions not yet measured; under the run's mutex
 };
 
-// Reads and labels one image; on failure job.error says why.
-void LoadImage(const CMeasureOptions& opts, CImageJob& job)
+// Reads and labels one image, handing each region to `found` as soon as it
+// is labelled; on failure job.error says why.
+void LoadImage(const CMeasureOptions& opts, CImageJob& job, const std::function<void(const PARTICLEREGION&)>& found)
 {
     try {
         CDiskFile file(job.path, CDiskFile::modeRead);
@@ -71,10 +75,9 @@ void LoadImage(const CMeasureOptions& opts, CImageJob& job)
     const uint8_t* p = lock.get();
     job.width = DibPixelWidth(p);
     job.height = DibPixelHeight(p);
-    job.census = FindParticles(DibBitsPtr(p), job.width, job.height, size_t(DibRowBytes(job.width, 8)), opts.particle,
-                               opts.minPixels);
-    job.results.resize(job.census.regions.size());
-    job.remaining = job.census.regions.size();
+    job.skipped = FindParticles(DibBitsPtr(p), job.width, job.height, size_t(DibRowBytes(job.width, 8)),
+                                opts.particle, opts.minPixels, found)
+                      .nSkipped;
 }
 
 // Measures one region exactly as --seed on its seed pixel does.
@@ -96,6 +99,7 @@ CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const
     params.bComputeArea = opts.computeArea;
 
     CMeasured m;
+    m.region = region;
     GRAPHDATA data;
     GraphDataInit(&data);
     if (!analysis.Run(&params, &data)) {
@@ -163,7 +167,7 @@ int RunAll(const CMeasureOptions& opts, std::ostream& out, std::ostream& err, bo
                 measured.wait_for(lock, std::chrono::milliseconds(100));
             }
         }
-        skipped += job.census.nSkipped;
+        skipped += job.skipped;
         if (job.error.empty())
             for (const CMeasured& m : job.results)
                 if (m.failure != AnalysisFailure::None && m.failure != AnalysisFailure::Degenerate) {
@@ -175,6 +179,9 @@ int RunAll(const CMeasureOptions& opts, std::ostream& out, std::ostream& err, bo
             err << "zandry-measure: " << job.error << "\n";
             anyFailed = true;
         } else {
+            // Labelled in the order of their top-left pixels; numbered in seed order.
+            std::sort(job.results.begin(), job.results.end(),
+                      [](const CMeasured& a, const CMeasured& b) { return SeedOrderLess(a.region, b.region); });
             int32_t particle = 0;
             for (CMeasured& m : job.results) {
                 if (m.failure == AnalysisFailure::Degenerate) {
@@ -196,37 +203,43 @@ int RunAll(const CMeasureOptions& opts, std::ostream& out, std::ostream& err, bo
     for (const std::string& path : opts.imagePaths) {
         auto job = std::make_unique<CImageJob>();
         job->path = path;
-        try {
-            LoadImage(opts, *job);
-        } catch (const std::bad_alloc&) {
-            job->error = path + ": cannot analyse: " + AnalysisFailureText(AnalysisFailure::OutOfMemory);
-            job->dib.reset();
-            job->results.clear();
-            job->remaining = 0;
-        }
         CImageJob* j = job.get();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            particlesFound += j->census.regions.size();
-        }
-        bytesAhead += j->bytes;
-        ahead.push_back(std::move(job));
-        for (size_t k = 0; k < j->census.regions.size(); ++k)
-            pool.Submit([&, j, k](int worker) {
+        // Measuring starts while the image is still being labelled.
+        auto found = [&, j](const PARTICLEREGION& region) {
+            CMeasured* slot = &j->results.emplace_back();
+            slot->region = region;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++j->remaining;
+            }
+            ++particlesFound;
+            pool.Submit([&, j, slot](int worker) {
                 CMeasured m;
+                m.region = slot->region; // kept for the ordering when the run fails
                 try {
-                    m = MeasureRegion(opts, *j, j->census.regions[k], *analyses[size_t(worker)]);
+                    m = MeasureRegion(opts, *j, slot->region, *analyses[size_t(worker)]);
                 } catch (const std::bad_alloc&) {
                     m.failure = AnalysisFailure::OutOfMemory;
                 }
                 {
                     std::lock_guard<std::mutex> lock(mutex);
-                    j->results[k] = m;
+                    *slot = m;
                     --j->remaining;
                 }
                 ++particlesDone;
                 measured.notify_all();
             });
+            progress.Show(particlesDone, particlesFound, filesDone, files);
+        };
+        try {
+            LoadImage(opts, *j, found);
+        } catch (const std::bad_alloc&) {
+            // Out of memory while labelling: what was handed out is still
+            // measured, and then the image is reported as failed.
+            j->error = path + ": cannot analyse: " + AnalysisFailureText(AnalysisFailure::OutOfMemory);
+        }
+        bytesAhead += j->bytes;
+        ahead.push_back(std::move(job));
         while (ahead.size() > size_t(workers) || (ahead.size() > 1 && bytesAhead > kMaxBytesAhead))
             finishFront();
     }

@@ -1,12 +1,13 @@
 #include "core/analysis/particle_census.h"
 
 #include <algorithm>
+#include <cstring>
 
 PARTICLECENSUS FindParticles(const uint8_t* bits, int32_t width, int32_t height, size_t rowBytes, int32_t value,
-                             int64_t minPixels)
+                             int64_t minPixels, const std::function<void(const PARTICLEREGION&)>& found)
 {
     PARTICLECENSUS census;
-    if (!bits || width <= 0 || height <= 0)
+    if (!bits || width <= 0 || height <= 0 || value < 0 || value > 255)
         return census;
     const size_t W = size_t(width);
     std::vector<uint8_t> seen(W * size_t(height), 0);
@@ -20,7 +21,13 @@ PARTICLECENSUS FindParticles(const uint8_t* bits, int32_t width, int32_t height,
     std::vector<Run> stack;
     // Displayed rows from the top: stored rows from the last one down.
     for (int32_t y0 = height - 1; y0 >= 0; --y0) {
+        const uint8_t* row = bits + size_t(y0) * rowBytes;
         for (int32_t x0 = 0; x0 < width; ++x0) {
+            // Most of a row is background: skip to its next particle pixel.
+            const void* next = std::memchr(row + x0, value, size_t(width - x0));
+            if (!next)
+                break;
+            x0 = int32_t(static_cast<const uint8_t*>(next) - row);
             if (!open(x0, y0))
                 continue;
             PARTICLEREGION r{x0, y0, x0, y0, x0, y0, 0, false};
@@ -65,10 +72,10 @@ PARTICLECENSUS FindParticles(const uint8_t* bits, int32_t width, int32_t height,
             }
             r.bTouchesBorder = r.nMinX == 0 || r.nMinY == 0 || r.nMaxX == width - 1 || r.nMaxY == height - 1;
             census.regions.push_back(r);
+            if (found)
+                found(r);
         }
     }
-    std::sort(census.regions.begin(), census.regions.end(), [](const PARTICLEREGION& a, const PARTICLEREGION& b) {
-        return a.nSeedY != b.nSeedY ? a.nSeedY > b.nSeedY : a.nSeedX < b.nSeedX;
-    });
+    std::sort(census.regions.begin(), census.regions.end(), SeedOrderLess);
     return census;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // One region, in stored-row coordinates (y = 0 is the bottom row).
@@ -32,6 +33,19 @@ struct PARTICLECENSUS {
 // contour walk starts below its seed, and below that pixel lies the outside
 // of the region, never one of its holes, so the walk follows the outline.
 // Regions come in the order of their seeds as displayed: rows from the top,
-// then columns from the left.
+// then columns from the left (SeedOrderLess).
+//
+// `found`, when given, is called with each region kept as soon as it is
+// labelled, so that its measurement can start while the labelling goes on;
+// those calls come in the order of each region's top-left pixel, not in
+// seed order.
 PARTICLECENSUS FindParticles(const uint8_t* bits, int32_t width, int32_t height, size_t rowBytes, int32_t value,
-                             int64_t minPixels);
+                             int64_t minPixels,
+                             const std::function<void(const PARTICLEREGION&)>& found = nullptr);
+
+// Seed order: the seed's displayed row (higher stored rows first), then its
+// column.
+inline bool SeedOrderLess(const PARTICLEREGION& a, const PARTICLEREGION& b)
+{
+    return a.nSeedY != b.nSeedY ? a.nSeedY > b.nSeedY : a.nSeedX < b.nSeedX;
+}
