@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/analysis/particle_analysis.h"
 #include "core/analysis/particle_census.h"
 #include "core/image/dib.h"
@@ -30,8 +32,8 @@ std::vector<Found> Census(const CSampleImage& img, int value, int64_t minPixels,
     CGlobalHandle dib(SampleToDib(img));
     CGlobalLock lock(dib.get());
     const uint8_t* p = lock.get();
-    const PARTICLECENSUS c = FindParticles(DibBitsPtr(p), img.width, img.height,
-                                           size_t(DibRowBytes(img.width, 8)), value, minPixels);
+    const PARTICLECENSUS c =
+        FindParticles({DibBitsPtr(p), img.width, img.height, size_t(DibRowBytes(img.width, 8)), value, minPixels});
     *skipped = c.nSkipped;
     std::vector<Found> out;
     const int H = img.height;
@@ -86,4 +88,44 @@ TEST(ParticleCensus, SizeCutAndValue)
     EXPECT_EQ(zero[1].seedY, 47);
     EXPECT_EQ(zero[1].left, 0);
     EXPECT_TRUE(zero[1].border);
+}
+
+// Labelled in bands and joined, every picture gives the census of one pass.
+TEST(ParticleCensus, BandsJoinToTheWholeCensus)
+{
+    CSampleImage tall = MakeBlankImage(40, 90);
+    for (int y = 5; y < 85; ++y) // a comb: one region whose teeth each cross many bands
+        for (int x = 4; x < 36; ++x)
+            if (y < 9 || x % 6 < 2)
+                tall.at(x, y) = 255;
+    const CSampleImage pictures[] = {KnownParticles(), MakeAggregate(160, 40, 3), MakePowder(200, 30, 5), tall};
+    for (const CSampleImage& img : pictures) {
+        CGlobalHandle dib(SampleToDib(img));
+        CGlobalLock lock(dib.get());
+        const CENSUSIMAGE image{DibBitsPtr(lock.get()), img.width, img.height, size_t(DibRowBytes(img.width, 8)), 255,
+                                10};
+        const PARTICLECENSUS whole = FindParticles(image);
+        ASSERT_FALSE(whole.regions.empty());
+        for (int32_t n : {2, 3, 7, 16, img.height}) {
+            SCOPED_TRACE(std::to_string(img.width) + " wide, " + std::to_string(n) + " bands");
+            std::vector<CENSUSBAND> bands = MakeBands(img.height, n);
+            ASSERT_EQ(bands.size(), size_t(n));
+            std::vector<PARTICLEREGION> found;
+            auto add = [&](const PARTICLEREGION& r) { found.push_back(r); };
+            for (size_t b = bands.size(); b-- > 0;) // any order
+                LabelBand(image, &bands[b], add);
+            int64_t skipped = 0;
+            JoinBands(image, bands, add, &skipped);
+            std::sort(found.begin(), found.end(), SeedOrderLess);
+            EXPECT_EQ(skipped, whole.nSkipped);
+            ASSERT_EQ(found.size(), whole.regions.size());
+            for (size_t i = 0; i < found.size(); ++i) {
+                const PARTICLEREGION &a = found[i], &b = whole.regions[i];
+                EXPECT_TRUE(a.nSeedX == b.nSeedX && a.nSeedY == b.nSeedY && a.nMinX == b.nMinX &&
+                            a.nMinY == b.nMinY && a.nMaxX == b.nMaxX && a.nMaxY == b.nMaxY &&
+                            a.lPixels == b.lPixels && a.bTouchesBorder == b.bTouchesBorder)
+                    << "region " << i;
+            }
+        }
+    }
 }

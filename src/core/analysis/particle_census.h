@@ -24,10 +24,21 @@ struct PARTICLECENSUS {
     int64_t nSkipped = 0; // regions below the size cut
 };
 
-// Labels, in one pass over the pixel rows (row y at bits + y * rowBytes),
-// every 4-connected region of pixels equal to `value`. Regions of fewer
-// than `minPixels` pixels are counted in nSkipped only. A region's holes are
-// background and belong to no region.
+using ParticleFound = std::function<void(const PARTICLEREGION&)>;
+
+// The pixel rows to label: row y at bits + y * rowBytes.
+struct CENSUSIMAGE {
+    const uint8_t* bits;
+    int32_t width;
+    int32_t height;
+    size_t rowBytes;
+    int32_t value;     // the particle value
+    int64_t minPixels; // regions of fewer pixels are skipped and counted
+};
+
+// Labels, in one pass over the pixel rows, every 4-connected region of
+// pixels equal to the particle value. A region's holes are background and
+// belong to no region.
 //
 // The seed is the leftmost pixel of the region's lowest displayed row: the
 // contour walk starts below its seed, and below that pixel lies the outside
@@ -37,11 +48,27 @@ struct PARTICLECENSUS {
 //
 // `found`, when given, is called with each region kept as soon as it is
 // labelled, so that its measurement can start while the labelling goes on;
-// those calls come in the order of each region's top-left pixel, not in
-// seed order.
-PARTICLECENSUS FindParticles(const uint8_t* bits, int32_t width, int32_t height, size_t rowBytes, int32_t value,
-                             int64_t minPixels,
-                             const std::function<void(const PARTICLEREGION&)>& found = nullptr);
+// those calls do not come in seed order.
+PARTICLECENSUS FindParticles(const CENSUSIMAGE& image, const ParticleFound& found = nullptr);
+
+// The same labelling cut into bands of rows that can be labelled at the same
+// time: LabelBand on each band (any order, any thread), then JoinBands.
+// Regions that lie wholly inside a band go to `found` at once; those cut by a
+// band's edge are joined by JoinBands.
+struct CENSUSBAND {
+    int32_t y0 = 0, y1 = 0;              // stored rows y0 .. y1 - 1
+    std::vector<PARTICLEREGION> pieces;  // regions cut by an edge of the band
+    std::vector<int32_t> lowIds, highIds; // piece on rows y0 and y1 - 1 per column, or -1
+    int64_t nSkipped = 0;
+};
+// `bands` bands of about equal height, covering the image (at least one).
+std::vector<CENSUSBAND> MakeBands(int32_t height, int32_t bands);
+void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& found);
+// Joins the cut pieces of all bands (given bottom band first) and hands each
+// joined region kept to `found`; adds every band's skipped regions and the
+// joined ones skipped to *pSkipped.
+void JoinBands(const CENSUSIMAGE& image, std::vector<CENSUSBAND>& bands, const ParticleFound& found,
+               int64_t* pSkipped);
 
 // Seed order: the seed's displayed row (higher stored rows first), then its
 // column.
