@@ -63,7 +63,7 @@ CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const
     params.hDibBlock = job.dib.get();
     params.bHybrid = opts.hybrid;
     params.bBoxCount = opts.boxCount;
-    params.bMass = opts.mass;
+    params.bMass = opts.coveringSet;
     params.fMinStep = opts.minStep;
     params.fMaxStep = opts.maxStep;
     params.nSteps = opts.steps;

@@ -11,7 +11,7 @@ const char* const kMethods[3] = {"hybrid", "box", "mass"};
 
 bool Measured(const CMeasureOptions& o, int method)
 {
-    return method == 0 ? o.hybrid : method == 1 ? o.boxCount : o.mass;
+    return method == 0 ? o.hybrid : method == 1 ? o.boxCount : o.coveringSet;
 }
 
 // The fit columns, in order: per measured method, per line, FD, error, R.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli_options.h"
-#include "core/render/line_fit.h"
+#include "core/numerics/line_fit.h"
 
 struct CParticleRow {
     const std::string* file;

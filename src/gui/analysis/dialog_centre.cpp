@@ -1,0 +1,24 @@
+#include "gui/analysis/dialog_centre.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+void CentreWindowOn(QWidget* pWindow, const QPoint& ptScreen)
+{
+    pWindow->adjustSize();
+    const QRect outer = pWindow->frameGeometry();
+    // Integer halves truncate toward zero, as C++ division does.
+    QPoint topLeft(ptScreen.x() - outer.width() / 2, ptScreen.y() - outer.height() / 2);
+    QScreen* pScreen = QGuiApplication::screenAt(ptScreen);
+    if (!pScreen)
+        pScreen = QGuiApplication::primaryScreen();
+    if (pScreen) {
+        const QRect area = pScreen->availableGeometry();
+        topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - outer.width())));
+        topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - outer.height())));
+    }
+    pWindow->move(topLeft);
+    pWindow->update();
+}
