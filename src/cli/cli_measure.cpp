@@ -111,6 +111,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     GRAPHDATA data;
     GraphDataInit(&data);
     CParticleAnalysis analysis;
+    analysis.SetThreads(opts.threads);
     if (!analysis.Run(&params, &data)) {
         const AnalysisFailure f = analysis.GetFailure();
         const int status = f == AnalysisFailure::SeedNotParticle || f == AnalysisFailure::Degenerate

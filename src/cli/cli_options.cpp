@@ -105,6 +105,9 @@ const char* MeasureUsage()
            "  --svg PREFIX             draw the pages as PREFIX-0.svg (general information) and\n"
            "                           PREFIX-1.svg ... PREFIX-3.svg (the measured methods)\n"
            "  --page-size W,H          size of the drawn pages in pixels (default 1000,700)\n"
+           "  -j N                     threads for the analysis (default: every core for a\n"
+           "                           large particle, one for a small one); the results are\n"
+           "                           the same for any number\n"
            "  -h, --help               show this help\n"
            "  --version                show the version\n"
            "\n"
@@ -179,6 +182,13 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
                 return ParseResult::error;
             if (o->svgPrefix.empty()) {
                 *error = "--svg needs a file name prefix";
+                return ParseResult::error;
+            }
+        } else if (arg == "-j") {
+            if (!value(&v))
+                return ParseResult::error;
+            if (!ParseInt(v, 1, 1024, &o->threads)) {
+                *error = "-j takes a number of threads from 1 to 1024";
                 return ParseResult::error;
             }
         } else if (arg == "--page-size") {

@@ -28,6 +28,7 @@ struct CMeasureOptions {
     std::string svgPrefix;
     int32_t pageWidth = 1000;
     int32_t pageHeight = 700;
+    int32_t threads = 0; // 0: as many as the particle's size pays for
 };
 
 enum class ParseResult { ok, help, version, error };
