@@ -19,7 +19,7 @@ int32_t UsableSteps(const GRAPHDATA* pData)
 } // namespace
 
 std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData, int nThreads,
-                                                       const std::function<CountFn(const BoxSizes&)>& prepare)
+                                                       const std::function<BoxCounter(const BoxSizes&)>& prepare)
 {
     m_pProgress->SetStagePos(0);
     const int32_t nSteps = std::max(pData->nSteps, 0);
@@ -27,16 +27,18 @@ std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData, i
     std::vector<float> counts(size_t(nSteps), 0.0f);
     if (usable > 0) {
         const BoxSizes sizes(pData->nFeret, pData->pSteps->data(), usable);
-        const CountFn count = prepare(sizes);
+        const BoxCounter counter = prepare(sizes);
         std::vector<uint64_t> perSize(sizes.Count(), 0);
+        const std::vector<size_t>& g = counter.groups;
         RunTasks(
-            nThreads, sizes.Count(), [&](size_t k, int slot) { perSize[k] = count(sizes.sides[k], slot); },
-            [&](size_t k) {
+            nThreads, g.size() - 1, [&](size_t t, int slot) { counter.count(g[t], g[t + 1], &perSize[g[t]], slot); },
+            [&](size_t t) {
                 // The stage bar moves step by step, as each step's count is known.
-                for (int32_t s = sizes.firstStep[k]; s < sizes.firstStep[k + 1]; ++s) {
-                    counts[size_t(s)] = BoxTally(perSize[k]);
-                    m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
-                }
+                for (size_t k = g[t]; k < g[t + 1]; ++k)
+                    for (int32_t s = sizes.firstStep[k]; s < sizes.firstStep[k + 1]; ++s) {
+                        counts[size_t(s)] = BoxTally(perSize[k]);
+                        m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
+                    }
             });
     }
     m_pProgress->SetStagePos(100);
@@ -50,13 +52,26 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
     const std::vector<CONTOURPOINT>& p = pData->pContour ? *pData->pContour : none;
     const size_t n = std::min(p.size(), size_t(std::max(pData->nContourPts, 0)));
     const CContourCells cells(p.data(), n, pData->nWidth, pData->nHeight);
-    // One bit per box of the smallest side: small next to the table, and
-    // cheap to clear, so a few threads suffice.
-    std::vector<std::vector<uint64_t>> scratch;
-    const int nThreads = std::min(ThreadsFor(int64_t(n) * 32), 4);
-    pData->pBoxes = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes&) {
-        scratch.resize(size_t(nThreads));
-        return [&](int32_t b, int slot) { return cells.CountBoxes(b, &scratch[size_t(slot)]); };
+    const int nThreads = ThreadsFor(int64_t(n) * 32);
+    std::vector<std::vector<uint64_t>> scratch(size_t(std::max(nThreads, 1)));
+    pData->pBoxes = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
+        // The small sides, which take every point and the largest bit
+        // planes, as one group; then the rest a few sides at a time.
+        BoxCounter c;
+        c.groups.push_back(0);
+        size_t k = 0;
+        while (k < sizes.Count() && sizes.sides[k] < CContourCells::kSkipFrom)
+            ++k;
+        if (k > 0)
+            c.groups.push_back(k);
+        for (; k < sizes.Count();) {
+            k = std::min(sizes.Count(), k + CContourCells::kLanes);
+            c.groups.push_back(k);
+        }
+        c.count = [&](size_t k0, size_t k1, uint64_t* out, int slot) {
+            cells.CountBoxes(sizes.sides.data() + k0, k1 - k0, out, &scratch[size_t(slot)]);
+        };
+        return c;
     });
     return 1;
 }
@@ -87,7 +102,14 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
             table.BuildFromRuns(FillRuns(), nThreads);
         else if (x1 > x0)
             table.BuildFromPixels(m_pBits, size_t(m_nRowBytes), uint8_t(value), nThreads);
-        return [&](int32_t b, int) { return table.CountBoxes(m_nMinX, m_nMinY, w, h, b); };
+        BoxCounter c;
+        for (size_t k = 0; k <= sizes.Count(); ++k)
+            c.groups.push_back(k);
+        c.count = [&](size_t k0, size_t k1, uint64_t* out, int) {
+            for (size_t k = k0; k < k1; ++k)
+                out[k - k0] = table.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k]);
+        };
+        return c;
     });
     return 1;
 }

@@ -71,12 +71,16 @@ private:
     // Threads for a stage of about `work` elementary operations.
     int ThreadsFor(int64_t work) const;
     // The stage frame both box methods share: `prepare` is given the
-    // distinct box sides of the steps and returns the count for one side
-    // (on the thread `slot`); every step gets its side's count, with the
-    // stage bar.
-    using CountFn = std::function<uint64_t(int32_t side, int slot)>;
+    // distinct box sides of the steps and returns how to count them, in
+    // groups that go to the threads; every step gets its side's count, with
+    // the stage bar.
+    struct BoxCounter {
+        std::vector<size_t> groups; // group g: sides groups[g] ... groups[g + 1] - 1
+        // out[k - k0] = the count for side k, k0 <= k < k1, on the thread `slot`.
+        std::function<void(size_t k0, size_t k1, uint64_t* out, int slot)> count;
+    };
     std::vector<float> CountMarkedBoxes(const GRAPHDATA* pData, int nThreads,
-                                        const std::function<CountFn(const BoxSizes&)>& prepare);
+                                        const std::function<BoxCounter(const BoxSizes&)>& prepare);
 
     CProgressTarget m_silent;
     CProgressTarget* m_pProgress;
