@@ -110,8 +110,11 @@ public:
         : m_opts(opts), m_err(err), m_table(out, opts), m_progress(err, showProgress)
     {
         // One analysis object per worker, reused from particle to particle.
-        for (int i = 0; i < workers; ++i)
+        // Each runs on its own thread: the workers already fill the cores.
+        for (int i = 0; i < workers; ++i) {
             m_analyses.push_back(std::make_unique<CParticleAnalysis>());
+            m_analyses.back()->SetThreads(1);
+        }
         m_pool = std::make_unique<CWorkerPool>(workers);
     }
     ~CAllRun() { m_pool.reset(); } // the workers finish before the images go

@@ -97,6 +97,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     GRAPHDATA data;
     GraphDataInit(&data);
     CParticleAnalysis analysis;
+    analysis.SetThreads(opts.jobs);
     if (!analysis.Run(&params, &data)) {
         const AnalysisFailure f = analysis.GetFailure();
         const int status = f == AnalysisFailure::SeedNotParticle || f == AnalysisFailure::Degenerate

@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/analysis/parallel_tasks.h"
+
 const char* AnalysisFailureText(AnalysisFailure f)
 {
     switch (f) {
@@ -42,7 +44,17 @@ CParticleAnalysis::~CParticleAnalysis() { Release(); }
 void CParticleAnalysis::StageDone()
 {
     ++m_nStagesDone;
-    m_pProgress->SetGeneralPos(int(int64_t(m_nStagesDone) * 100 / m_nStages));
+    // A stage run on its own, outside Run, has no stage count to divide by.
+    if (m_nStages > 0)
+        m_pProgress->SetGeneralPos(int(int64_t(m_nStagesDone) * 100 / m_nStages));
+}
+
+int CParticleAnalysis::ThreadsFor(int64_t work) const
+{
+    if (m_nThreads > 0)
+        return m_nThreads;
+    // Below a few milliseconds of work, starting threads costs more than it saves.
+    return work >= (int64_t(1) << 22) ? MachineThreads() : 1;
 }
 
 namespace {
