@@ -397,8 +397,10 @@ void GraphViewTest::editorDialogLayoutAndPlace()
     bool checked = true, enterAccepted = true, isDefault = true, radioTabStop = true, exclusive = false;
     QString title = "?";
     QRect frame, screen;
+    QWidget* pOwner = nullptr;
     RunEditor(pView, [&](CGraphEditDlg* pDlg) {
         title = pDlg->windowTitle();
+        pOwner = pDlg->parentWidget();
         checked = pDlg->GetOneLine()->isChecked() || pDlg->GetTwoLines()->isChecked();
         frame = pDlg->frameGeometry();
         screen = pDlg->screen()->availableGeometry();
@@ -413,6 +415,7 @@ void GraphViewTest::editorDialogLayoutAndPlace()
         pDlg->reject();
     });
     QVERIFY(title.isEmpty());
+    QCOMPARE(pOwner, static_cast<QWidget*>(app.Frame())); // the view passes none
     QVERIFY(!checked);
     QVERIFY(!isDefault);
     QVERIFY(!enterAccepted);
