@@ -32,7 +32,9 @@ bool WriteSvgPages(const std::string& prefix, int32_t width, int32_t height, GRA
     for (int page = 0; page <= 3; ++page) {
         if (page != 0 && !GraphPageMeasured(*data, page))
             continue;
-        const std::string svg = SvgDocument(DrawGraphPage(data, page, PAGESOURCE{width, height, false}), width, height);
+        const PAGESOURCE source{width, height, false};
+        ResolvePageEnds(data, page, source);
+        const std::string svg = SvgDocument(DrawGraphPage(*data, page, source), width, height);
         const std::string path = prefix + "-" + std::to_string(page) + ".svg";
         try {
             CAtomicFileWriter writer(path);

@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "core/render/line_fit.h"
+#include "core/numerics/line_fit.h"
 #include "core/render/line_texts.h"
 #include "core/render/method_layout.h"
 #include "core/render/method_page.h"
@@ -76,7 +76,7 @@ TEST(MethodPage, ValueRangesTicksAndLabels)
         EXPECT_EQ(MethodY(lay, lay.L0), lay.y0);
         EXPECT_NEAR(MethodY(lay, std::log(double(lay.yTop))), lay.y0 - 0.9 * lay.H, 1.0);
 
-        const CPrimitiveList list = DrawMethodPage(&d, c.page, kScreen);
+        const CPrimitiveList list = DrawMethodPage(d, c.page, kScreen);
         const std::vector<PrimText> labels = ValueLabels(list, lay);
         EXPECT_EQ(TextsOf(labels), c.labels) << "page " << c.page;
         // Each label is centred on its tick, which sits at the value's height.
@@ -111,7 +111,7 @@ TEST(MethodPage, StepTicksAndLabels)
     for (const StepTickCase& c : cases) {
         GRAPHDATA d = MakeRecord(LogSteps(c.minStep, c.maxStep, 6), {50, 40, 30, 20, 10, 5});
         const METHODLAYOUT lay = Layout(d, 2);
-        const CPrimitiveList list = DrawMethodPage(&d, 2, kScreen);
+        const CPrimitiveList list = DrawMethodPage(d, 2, kScreen);
         const int32_t yL = lay.y0 + lay.H / 50 + lay.H / 75;
         std::vector<std::string> labels;
         for (const PrimText& t : PrimsOf<PrimText>(list))
@@ -137,7 +137,7 @@ TEST(MethodPage, StepAxisRunsFromTheSmallestToFourteenFifteenths)
     ASSERT_TRUE(lay.bXScale);
     EXPECT_EQ(MethodX(lay, d, d.fMinStep), lay.x0);
     EXPECT_NEAR(MethodX(lay, d, d.fMaxStep), lay.x0 + lay.W * 14.0 / 15.0, 1.0);
-    const std::vector<PrimMark> marks = PrimsOf<PrimMark>(DrawMethodPage(&d, 2, kScreen));
+    const std::vector<PrimMark> marks = PrimsOf<PrimMark>(DrawMethodPage(d, 2, kScreen));
     ASSERT_EQ(marks.size(), 6u);
     for (size_t i = 0; i < marks.size(); ++i) {
         EXPECT_EQ(marks[i].x, MethodX(lay, d, (*d.pSteps)[i]));
@@ -150,7 +150,7 @@ TEST(MethodPage, StepAxisRunsFromTheSmallestToFourteenFifteenths)
 TEST(MethodPage, ZeroCountIsPlottedAtTheHeightOfOne)
 {
     GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 4), {30, 1, 0, 2});
-    const std::vector<PrimMark> marks = PrimsOf<PrimMark>(DrawMethodPage(&d, 3, kScreen));
+    const std::vector<PrimMark> marks = PrimsOf<PrimMark>(DrawMethodPage(d, 3, kScreen));
     ASSERT_EQ(marks.size(), 4u);
     EXPECT_EQ(marks[2].y, marks[1].y);
     EXPECT_NE(marks[3].y, marks[1].y);
@@ -193,7 +193,7 @@ TEST(MethodPage, TitlesCaptionsAndFonts)
         EXPECT_EQ(lay.H, g.H);
         for (const Case& c : cases) {
             GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2});
-            const CPrimitiveList list = DrawMethodPage(&d, c.page, g.source);
+            const CPrimitiveList list = DrawMethodPage(d, c.page, g.source);
             const std::vector<PrimText> texts = PrimsOf<PrimText>(list);
             const std::vector<PrimFont> fonts = PrimsOf<PrimFont>(list);
             ASSERT_EQ(fonts.size(), 3u);
@@ -234,9 +234,17 @@ TEST(MethodPage, FittedLineResolvesItsClicksAndDrawsItsFigures)
 {
     GRAPHDATA d = RecordWithClicks(2);
     const METHODLAYOUT lay = Layout(d, 2);
-    const CPrimitiveList first = DrawMethodPage(&d, 2, kScreen);
+    // Drawing only reads: clicks still pending draw no line and stay as they are.
+    const int32_t pendingFrom = d.xLine1From[2];
+    const CPrimitiveList unresolved = DrawMethodPage(d, 2, kScreen);
+    EXPECT_EQ(d.xLine1From[2], pendingFrom);
+    for (const PrimLine& l : PrimsOf<PrimLine>(unresolved))
+        EXPECT_EQ(l.nPenWidth, 1);
+
+    ResolveMethodPageEnds(&d, 2, kScreen);
     EXPECT_EQ(d.xLine1From[2], 1);
     EXPECT_EQ(d.xLine1To[2], 4);
+    const CPrimitiveList first = DrawMethodPage(d, 2, kScreen);
 
     const std::optional<LINEFIT> fit = FitLine(d, 2, 1);
     ASSERT_TRUE(fit);
@@ -268,7 +276,7 @@ TEST(MethodPage, FittedLineResolvesItsClicksAndDrawsItsFigures)
     EXPECT_EQ(rows[3].text, "LINE 1");
 
     // Drawn again, the stored indices give the same page.
-    const CPrimitiveList second = DrawMethodPage(&d, 2, kScreen);
+    const CPrimitiveList second = DrawMethodPage(d, 2, kScreen);
     EXPECT_EQ(TextsOf(PrimsOf<PrimText>(second)), TextsOf(texts));
     EXPECT_EQ(PrimsOf<PrimLine>(second).size(), PrimsOf<PrimLine>(first).size());
 }
@@ -278,7 +286,8 @@ TEST(MethodPage, NoLinesChosenLeavesClicksPending)
     GRAPHDATA d = RecordWithClicks(1);
     d.nLines[1] = 0;
     const int32_t from = d.xLine1From[1];
-    const CPrimitiveList list = DrawMethodPage(&d, 1, kScreen);
+    ResolveMethodPageEnds(&d, 1, kScreen);
+    const CPrimitiveList list = DrawMethodPage(d, 1, kScreen);
     EXPECT_EQ(d.xLine1From[1], from);
     for (const PrimLine& l : PrimsOf<PrimLine>(list))
         EXPECT_EQ(l.nPenWidth, 1);
@@ -290,10 +299,10 @@ TEST(MethodPage, MissingArraysDrawNothing)
 {
     GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2});
     d.pMass.reset();
-    EXPECT_TRUE(DrawMethodPage(&d, 3, kScreen).empty());
-    EXPECT_FALSE(DrawMethodPage(&d, 2, kScreen).empty());
+    EXPECT_TRUE(DrawMethodPage(d, 3, kScreen).empty());
+    EXPECT_FALSE(DrawMethodPage(d, 2, kScreen).empty());
     d.pSteps.reset();
-    EXPECT_TRUE(DrawMethodPage(&d, 2, kScreen).empty());
+    EXPECT_TRUE(DrawMethodPage(d, 2, kScreen).empty());
 }
 
 // Degenerate but real measurements: every mark inside the plot.
@@ -316,7 +325,7 @@ TEST(MethodPage, SingleStepAndFlatValuesStayInsideThePlot)
         GRAPHDATA d = MakeRecord(c.steps, c.values);
         const METHODLAYOUT lay = Layout(d, c.page);
         EXPECT_TRUE(lay.bXScale && lay.bYScale) << c.what;
-        const CPrimitiveList list = DrawMethodPage(&d, c.page, kScreen);
+        const CPrimitiveList list = DrawMethodPage(d, c.page, kScreen);
         const std::vector<PrimMark> marks = PrimsOf<PrimMark>(list);
         EXPECT_EQ(marks.size(), c.steps.size()) << c.what;
         for (const PrimMark& m : marks) {
@@ -350,7 +359,7 @@ TEST(MethodPage, HostileRecordsDrawSafely)
     for (const Case& c : cases) {
         GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2});
         c.spoil(d);
-        const CPrimitiveList list = DrawMethodPage(&d, 2, kScreen);
+        const CPrimitiveList list = DrawMethodPage(d, 2, kScreen);
         ASSERT_FALSE(list.empty()) << c.what;
         EXPECT_TRUE(std::holds_alternative<PrimSheet>(list.front())) << c.what;
         EXPECT_EQ(PrimsOf<PrimMark>(list).size(), c.marks) << c.what;
@@ -364,7 +373,7 @@ TEST(MethodPage, TinyWindowsDrawSafely)
     const PAGESOURCE sources[] = {{0, 0, false}, {3, 3, false}, {-50, 20, false}, {1, 1, true}, {40, 30, false}};
     for (const PAGESOURCE& s : sources) {
         GRAPHDATA d = RecordWithClicks(1);
-        const CPrimitiveList list = DrawMethodPage(&d, 1, s);
+        const CPrimitiveList list = DrawMethodPage(d, 1, s);
         EXPECT_TRUE(std::holds_alternative<PrimSheet>(list.front()));
     }
 }

@@ -374,6 +374,33 @@ private slots:
         CompareShown(CImageApp::ViewOf(pDoc), QImage(), QPoint(0, 0));
     }
 
+    // The first 100 000 bytes of the 400 x 400 sample as image/bmp, beside
+    // the picture a clipboard decodes from them (rows it fills from nowhere):
+    // the paste is refused with one message and the document is unchanged.
+    void truncatedBitmapPasteIsRefused()
+    {
+        CImageApp a;
+        CZandryDoc* pDoc = a.Open("a.bmp", Bytes(SampleToBmpFile(Picture(20, 10))));
+        QVERIFY(pDoc);
+        const QByteArray before = BlockBytes(pDoc->GetDibBlock());
+        QFile sample(QStringLiteral(ZANDRY_SOURCE_DIR "/samples/koch4.bmp"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray cut = sample.read(100000);
+        QCOMPARE(cut.size(), 100000);
+        auto* pData = new QMimeData;
+        pData->setData("image/bmp", cut);
+        pData->setImageData(QImage::fromData(cut, "bmp"));
+        QGuiApplication::clipboard()->setMimeData(pData);
+
+        CImageApp::ViewOf(pDoc)->OnEditPaste();
+        QCOMPARE(a.messages, QStringList{"Couldn't paste the image: the bitmap on the clipboard is not valid "
+                                         "(the pixel rows run past the end of the file)"});
+        QCOMPARE(BlockBytes(pDoc->GetDibBlock()), before);
+        QVERIFY(!pDoc->IsModified());
+        QCOMPARE(pDoc->GetImageSize(), QSize(20, 10));
+        CompareShown(CImageApp::ViewOf(pDoc), PictureImage(Picture(20, 10)), QPoint(0, 0));
+    }
+
     // Printing to a PDF printer: an 8 x 10 inch page without margins at 600
     // dpi is 4800 device pixels wide, so a 300 x 200 image goes into
     // (0, 0, 4800, 3200), that is 576 x 384 points from the top left of the

@@ -1,11 +1,6 @@
 #include "gui/image/zandry_doc.h"
 
-#include <optional>
-
-#include "gui/framework/command_ids.h"
 #include "gui/framework/message_box.h"
-#include "gui/framework/native_path.h"
-#include "gui/framework/wait_cursor.h"
 #include "core/image/dib_file.h"
 #include "gui/image/dib_image.h"
 #include "core/platform/file.h"
@@ -75,72 +70,28 @@ bool CZandryDoc::OnNewDocument()
 
 bool CZandryDoc::OnOpenDocument(const QString& path)
 {
-    std::unique_ptr<CDiskFile> file;
-    try {
-        file = std::make_unique<CDiskFile>(NativePath(path), CDiskFile::modeRead);
-    } catch (const CFileException& e) {
-        ReportSaveLoadException(path, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
-        return false;
-    }
-
-    DeleteContents();
-    std::optional<CFileException> readError;
-    {
-        CWaitCursor wait;
+    const FileOutcome outcome = ReadDocumentFile(path, [this](CFile& file) {
         try {
-            ReplaceDibBlock(DibReadFile(*file));
-        } catch (const CFileException& e) {
-            readError = e;
+            ReplaceDibBlock(DibReadFile(file));
+        } catch (...) {
+            ReplaceDibBlock(nullptr);
+            throw;
         }
-        if (!readError)
-            PrepareImage();
-    }
-    if (readError) {
-        file.reset();
-        ReplaceDibBlock(nullptr);
-        ReportSaveLoadException(path, &*readError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
-        return false;
-    }
-
-    if (!m_hDibBlock) {
+        PrepareImage();
+        return static_cast<bool>(m_hDibBlock);
+    });
+    if (outcome == FileOutcome::refused)
         ShowImageMessage("Couldn't load DIB");
-        return false;
-    }
-    SetPathName(path, true);
-    SetModifiedFlag(false);
-    return true;
+    return outcome == FileOutcome::done;
 }
 
 bool CZandryDoc::OnSaveDocument(const QString& path)
 {
-    // The old file stays until a complete new one is written beside it and
-    // renamed over it; a refused or failed save leaves it as it was.
-    std::unique_ptr<CAtomicFileWriter> writer;
-    try {
-        writer = std::make_unique<CAtomicFileWriter>(NativePath(path));
-    } catch (const CFileException& e) {
-        ReportSaveLoadException(path, &e, true, AFX_IDP_INVALID_FILENAME);
-        return false;
-    }
-
-    bool ok = false;
-    try {
-        CWaitCursor wait;
-        ok = DibWriteFile(m_hDibBlock.get(), writer->File());
-        if (ok)
-            writer->Commit();
-    } catch (const CFileException& e) {
-        writer.reset();
-        ReportSaveLoadException(path, &e, true, AFX_IDP_FAILED_TO_SAVE_DOC);
-        return false;
-    }
-    writer.reset();
-
-    if (!ok) {
-        // Kept modified: the image (a pasted one, say) is not on disk.
+    const FileOutcome outcome =
+        WriteDocumentFile(path, [this](CFile& file) { return DibWriteFile(m_hDibBlock.get(), file); });
+    // A refused save keeps the document modified: the image (a pasted one,
+    // say) is not on disk.
+    if (outcome == FileOutcome::refused)
         ShowImageMessage("Couldn't save DIB");
-        return false;
-    }
-    SetModifiedFlag(false);
-    return true;
+    return outcome == FileOutcome::done;
 }

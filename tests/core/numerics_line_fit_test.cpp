@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/render/line_fit.h"
+#include "core/numerics/line_fit.h"
 #include "core/render/line_texts.h"
-#include "core/render/pending_ends.h"
+#include "core/numerics/pending_ends.h"
 #include "render_fixtures.h"
 
 namespace {
