@@ -2,6 +2,7 @@
 // the figure shows.
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QSvgRenderer>
 #include <QtTest>
 
@@ -102,6 +103,7 @@ class RenderPagePainterTest : public QObject {
 private slots:
     void screenEqualsFigure_data();
     void screenEqualsFigure();
+    void stampedMarksEqualDrawnRings();
 };
 
 void RenderPagePainterTest::screenEqualsFigure_data()
@@ -172,6 +174,39 @@ void RenderPagePainterTest::screenEqualsFigure()
         const bool expected = ink == Ink::black || (page != 0 && (ink == Ink::red || ink == Ink::blue));
         QCOMPARE(ab.ink > 0, expected);
     }
+}
+
+// On a pixel device the marks are stamped from one small picture; on any
+// other (a picture replayed here, a printer) each is drawn as its rings.
+// Both give the same pixels, overlapping marks included.
+void RenderPagePainterTest::stampedMarksEqualDrawnRings()
+{
+    CPrimitiveList prims;
+    prims.emplace_back(PrimSheet{PAGERECT{0, 0, 120, 60}});
+    for (int i = 0; i < 12; ++i)
+        prims.emplace_back(PrimMark{10 + 7 * i, 20 + (i % 3) * 4, 6, 3});
+    prims.emplace_back(PrimMark{100, 45, 9, 4});
+    const QImage stamped = Painted(prims, 120, 60);
+
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        PaintPage(&painter, prims);
+    }
+    QImage drawn = Blank(120, 60);
+    {
+        QPainter painter(&drawn);
+        picture.play(&painter);
+    }
+    int worst = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const QRgb a = stamped.pixel(x, y), b = drawn.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    // Two roundings to 8 bits instead of one.
+    QVERIFY2(worst <= 2, qPrintable(QString("%1 levels apart").arg(worst)));
 }
 
 QTEST_MAIN(RenderPagePainterTest)
