@@ -4,11 +4,13 @@
 #include <QMdiSubWindow>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <sys/resource.h>
 
 #include "gui/framework/command_ids.h"
 #include "gui/graph/graph_doc.h"
+#include "gui/graph/graph_view.h"
 #include "core/graph/graph_stream.h"
 #include "core/platform/file.h"
 #include "support/test_app.h"
@@ -95,6 +97,7 @@ private slots:
     void uncreatablePathKeepsDocumentModified();
     void refusedStreamsOpenNoDocument_data();
     void refusedStreamsOpenNoDocument();
+    void modifiedFlagFollowsItsEvents();
 };
 
 void GraphDocumentTest::emptyDocumentSavesHeaderOfZeros()
@@ -250,6 +253,58 @@ void GraphDocumentTest::refusedStreamsOpenNoDocument()
     QVERIFY(app.App().GetDocManager().GetDocuments().empty());
     QCOMPARE(int(app.Frame()->GetMdiArea()->subWindowList().size()), 0);
     QVERIFY(app.App().GetRecentFileList()->Paths().isEmpty());
+}
+
+// The document's events in turn, the flag after each. Drawing turns the
+// clicks stored as pending ends into step indices without touching it.
+void GraphDocumentTest::modifiedFlagFollowsItsEvents()
+{
+    CTestApp app;
+    CGraphDoc* pDoc = NewGraphDoc();
+    QVERIFY(pDoc);
+    CTestApp::Settle();
+    auto* pView = qobject_cast<CGraphView*>(pDoc->GetViews().front());
+    QVERIFY(pView);
+    pView->m_nPage = 2;
+    const QString path = app.Path("flag.gra");
+    GRAPHDATA result = SampleResult();
+
+    auto drawWithClicks = [&] {
+        GRAPHDATA& d = pDoc->m_graphData;
+        d.nLines[2] = 1;
+        d.xLine1From[2] = -(pView->width() / 3);
+        d.xLine1To[2] = -(pView->width() * 2 / 3);
+        pView->viewport()->grab();
+        return d.xLine1From[2] >= 0 && d.xLine1To[2] >= 0;
+    };
+    auto failedSave = [&] {
+        CFileSizeLimit limit(100); // the stream is longer than that
+        return limit.ok() && !pDoc->DoSave(path, true);
+    };
+    struct Event {
+        const char* what;
+        std::function<bool()> happen; // false when the event itself went wrong
+        bool modified;
+    };
+    const Event events[] = {
+        {"new document", [] { return true; }, false},
+        {"TakeGraphData", [&] { return pDoc->TakeGraphData(&result); }, true},
+        {"drawing resolves pending ends", drawWithClicks, true},
+        {"failed save", failedSave, true},
+        {"successful save", [&] { return pDoc->DoSave(path, true); }, false},
+        {"drawing resolves pending ends", drawWithClicks, false},
+        {"failed save", failedSave, false},
+    };
+    for (const Event& e : events) {
+        QVERIFY2(e.happen(), e.what);
+        QVERIFY2(pDoc->IsModified() == e.modified, e.what);
+    }
+    QCOMPARE(app.Boxes().Texts(), (QStringList{"Failed to save document.", "Failed to save document."}));
+
+    pDoc->OnCloseDocument();
+    auto* pOpened = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(path));
+    QVERIFY(pOpened);
+    QVERIFY2(!pOpened->IsModified(), "successful open");
 }
 
 QTEST_MAIN(GraphDocumentTest)
