@@ -1,8 +1,6 @@
 #include "cli_svg.h"
 
-#include <cerrno>
-#include <cstdlib>
-
+#include "cli_numbers.h"
 #include "core/platform/file.h"
 #include "core/render/graph_page.h"
 #include "core/render/svg_writer.h"
@@ -12,18 +10,7 @@ namespace {
 constexpr long kMinSide = 100;
 constexpr long kMaxSide = 20000;
 
-bool ParseSide(const std::string& s, int32_t* out)
-{
-    if (s.empty() || s[0] < '0' || s[0] > '9')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end || v < kMinSide || v > kMaxSide)
-        return false;
-    *out = static_cast<int32_t>(v);
-    return true;
-}
+bool ParseSide(const std::string& s, int32_t* out) { return ParseDigits(s, kMinSide, kMaxSide, out); }
 
 } // namespace
 

@@ -156,6 +156,26 @@ TEST(MethodPage, ZeroCountIsPlottedAtTheHeightOfOne)
     EXPECT_NE(marks[3].y, marks[1].y);
 }
 
+// Worked out by hand for the 1000 x 700 window (page 2..996 x 2..696) and a
+// portrait sheet of 4800 x 6600 (its upper half, 4800 x 3300): the y axis at
+// a tenth of the width, the x axis at nine tenths of the height.
+struct PageGeometry {
+    const char* what;
+    PAGESOURCE source;
+    int32_t x0, y0, xR, W, H;
+    PAGERECT title, axis, step;
+    int32_t fonts[3][2]; // title, labels, captions: height and width
+    PAGERECT firstRow;   // line 1's bottom row; the rows above are 3 hC / 2 apart
+    int32_t rowPitch;
+};
+
+const PageGeometry kGeometries[] = {
+    {"screen", kScreen, 101, 626, 952, 851, 593, {101, 4, 952, 49}, {0, 315, 77, 345}, {2, 664, 996, 692},
+     {{45, 28}, {22, 9}, {28, 14}}, {157, 587, 498, 615}, 42},
+    {"portrait sheet", {4800, 6600, true}, 480, 2970, 4584, 4104, 2822, {480, 2, 4584, 235},
+     {0, 1492, 363, 1626}, {0, 3164, 4800, 3296}, {{233, 136}, {116, 45}, {132, 68}}, {753, 2782, 2395, 2914}, 198},
+};
+
 TEST(MethodPage, TitlesCaptionsAndFonts)
 {
     struct Case {
@@ -163,44 +183,40 @@ TEST(MethodPage, TitlesCaptionsAndFonts)
         const char* title;
         const char* axis;
     } cases[] = {{1, "Perimeter vs Step", "P"}, {2, "Number vs Step", "N"}, {3, "Number vs Step", "N"}};
-    for (const Case& c : cases) {
-        GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2});
-        const METHODLAYOUT lay = Layout(d, c.page);
-        const CPrimitiveList list = DrawMethodPage(d, c.page, kScreen);
-        const std::vector<PrimText> texts = PrimsOf<PrimText>(list);
-        const std::vector<PrimFont> fonts = PrimsOf<PrimFont>(list);
-        ASSERT_EQ(fonts.size(), 3u);
-        ASSERT_GE(texts.size(), 3u);
-        ASSERT_TRUE(std::holds_alternative<PrimSheet>(list.front()));
+    for (const PageGeometry& g : kGeometries) {
+        SCOPED_TRACE(g.what);
+        const METHODLAYOUT lay = Layout(MakeRecord({0.1f, 0.2f}, {1, 2}), 1, g.source);
+        EXPECT_EQ(lay.x0, g.x0);
+        EXPECT_EQ(lay.y0, g.y0);
+        EXPECT_EQ(lay.xR, g.xR);
+        EXPECT_EQ(lay.W, g.W);
+        EXPECT_EQ(lay.H, g.H);
+        for (const Case& c : cases) {
+            GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2});
+            const CPrimitiveList list = DrawMethodPage(d, c.page, g.source);
+            const std::vector<PrimText> texts = PrimsOf<PrimText>(list);
+            const std::vector<PrimFont> fonts = PrimsOf<PrimFont>(list);
+            ASSERT_EQ(fonts.size(), 3u);
+            ASSERT_GE(texts.size(), 3u);
+            ASSERT_TRUE(std::holds_alternative<PrimSheet>(list.front()));
 
-        EXPECT_EQ(texts.front().text, c.title);
-        EXPECT_EQ(texts.front().box, (PAGERECT{lay.x0, lay.rc.top + 2, lay.xR, lay.rc.bottom / 14}));
-        const PrimText& axis = texts[texts.size() - 2];
-        EXPECT_EQ(axis.text, c.axis);
-        EXPECT_EQ(axis.box, (PAGERECT{0, lay.y0 - lay.H / 2 - lay.hC / 2 - 1, lay.x0 - lay.W / 35,
-                                      lay.y0 - lay.H / 2 + lay.hC / 2 + 1}));
-        EXPECT_EQ(texts.back().text, "Step");
-        EXPECT_EQ(texts.back().box,
-                  (PAGERECT{lay.rc.left, lay.rc.bottom - 4 - lay.hC, lay.rc.right, lay.rc.bottom - 4}));
-
-        const int32_t sizes[3][2] = {{lay.hT, lay.wT}, {lay.hL, lay.wL}, {lay.hC, lay.wC}};
-        for (int f = 0; f < 3; ++f) {
-            EXPECT_EQ(fonts[f].nHeight, sizes[f][0]);
-            EXPECT_EQ(fonts[f].nWidth, sizes[f][1]);
-            EXPECT_EQ(fonts[f].nWeight, 400);
-            EXPECT_EQ(fonts[f].face, "Times New Roman");
-            EXPECT_EQ(fonts[f].bItalic, f == 2);
+            EXPECT_EQ(texts.front().text, c.title);
+            EXPECT_EQ(texts.front().box, g.title);
+            const PrimText& axis = texts[texts.size() - 2];
+            EXPECT_EQ(axis.text, c.axis);
+            EXPECT_EQ(axis.box, g.axis);
+            EXPECT_EQ(texts.back().text, "Step");
+            EXPECT_EQ(texts.back().box, g.step);
+            for (int f = 0; f < 3; ++f) {
+                EXPECT_EQ(fonts[f].nHeight, g.fonts[f][0]) << "font " << f;
+                EXPECT_EQ(fonts[f].nWidth, g.fonts[f][1]) << "font " << f;
+                EXPECT_EQ(fonts[f].nWeight, 400);
+                EXPECT_EQ(fonts[f].face, "Times New Roman");
+                EXPECT_EQ(fonts[f].bItalic, f == 2);
+            }
+            EXPECT_EQ(fonts[2].family, FontFamily::modern);
         }
-        EXPECT_EQ(fonts[2].family, FontFamily::modern);
     }
-    // The layout of the 1000 x 700 window.
-    const METHODLAYOUT lay = Layout(MakeRecord({0.1f, 0.2f}, {1, 2}), 1);
-    EXPECT_EQ(lay.x0, 101);
-    EXPECT_EQ(lay.y0, 626);
-    EXPECT_EQ(lay.xR, 952);
-    EXPECT_EQ(lay.H, 593);
-    EXPECT_EQ(lay.hT, 45);
-    EXPECT_EQ(lay.hC, 28);
 }
 
 // Pending ends from two clicks on the plot, over the steps 1 and 4.
@@ -249,13 +265,13 @@ TEST(MethodPage, FittedLineResolvesItsClicksAndDrawsItsFigures)
     const std::vector<PrimText> texts = PrimsOf<PrimText>(first);
     ASSERT_GE(texts.size(), 4u);
     const std::array<TEXTROW, 4> rows = LineTexts(*fit, 2, 1);
+    const PageGeometry& g = kGeometries[0];
     for (int j = 0; j < 4; ++j) {
         const PrimText& t = texts[texts.size() - 4 + j];
-        const int32_t top = lay.y0 - lay.H / 15 - j * ((3 * lay.hC) / 2);
+        const int32_t up = j * g.rowPitch;
         EXPECT_EQ(t.text, rows[j].text);
         EXPECT_EQ(t.colour, j == 3 ? kRed : kBlack);
-        EXPECT_EQ(t.box, (PAGERECT{lay.x0 + int32_t(lay.W * 0.06666667f), top, lay.x0 + int32_t(lay.W * 0.46666667f),
-                                   top + lay.hC}));
+        EXPECT_EQ(t.box, (PAGERECT{g.firstRow.left, g.firstRow.top - up, g.firstRow.right, g.firstRow.bottom - up}));
     }
     EXPECT_EQ(rows[3].text, "LINE 1");
 

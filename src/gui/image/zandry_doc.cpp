@@ -18,17 +18,12 @@ void ShowImageMessage(const char* text)
 
 CZandryDoc::CZandryDoc() = default;
 
-CZandryDoc::~CZandryDoc()
-{
-    if (m_hDibBlock)
-        GlobalFree(m_hDibBlock);
-}
+CZandryDoc::~CZandryDoc() = default;
 
 void CZandryDoc::ReplaceDibBlock(HGLOBAL hDib)
 {
-    if (m_hDibBlock && m_hDibBlock != hDib)
-        GlobalFree(m_hDibBlock);
-    m_hDibBlock = hDib;
+    if (hDib != m_hDibBlock.get())
+        m_hDibBlock.reset(hDib);
     m_imageDecoded = QImage();
 }
 
@@ -42,7 +37,7 @@ void CZandryDoc::PrepareImage()
     bool refused = false;
     QSize size;
     {
-        CGlobalLock lock(m_hDibBlock);
+        CGlobalLock lock(m_hDibBlock.get());
         const uint8_t* p = lock.get();
         // Every block arrives validated; one too short for its own header is
         // refused all the same rather than read past its end.
@@ -54,18 +49,17 @@ void CZandryDoc::PrepareImage()
             size = QSize(DibPixelWidth(p), DibPixelHeight(p));
     }
     if (refused) {
-        GlobalFree(m_hDibBlock);
-        m_hDibBlock = nullptr;
+        m_hDibBlock.reset();
         ShowImageMessage("DIB is too large");
         return;
     }
     m_sizeImage = size;
 
-    std::vector<PALETTEENTRY> entries = DibMakePalette(m_hDibBlock);
+    std::vector<PALETTEENTRY> entries = DibMakePalette(m_hDibBlock.get());
     if (!entries.empty())
         m_pPalette = std::make_unique<CPalette>(std::move(entries));
-    if (!DibDrawsFromRows(m_hDibBlock))
-        m_imageDecoded = DibDecodeImage(m_hDibBlock);
+    if (!DibDrawsFromRows(m_hDibBlock.get()))
+        m_imageDecoded = DibDecodeImage(m_hDibBlock.get());
 }
 
 bool CZandryDoc::OnNewDocument()
@@ -84,7 +78,7 @@ bool CZandryDoc::OnOpenDocument(const QString& path)
             throw;
         }
         PrepareImage();
-        return m_hDibBlock != nullptr;
+        return static_cast<bool>(m_hDibBlock);
     });
     if (outcome == FileOutcome::refused)
         ShowImageMessage("Couldn't load DIB");
@@ -94,7 +88,7 @@ bool CZandryDoc::OnOpenDocument(const QString& path)
 bool CZandryDoc::OnSaveDocument(const QString& path)
 {
     const FileOutcome outcome =
-        WriteDocumentFile(path, [this](CFile& file) { return DibWriteFile(m_hDibBlock, file); });
+        WriteDocumentFile(path, [this](CFile& file) { return DibWriteFile(m_hDibBlock.get(), file); });
     // A refused save keeps the document modified: the image (a pasted one,
     // say) is not on disk.
     if (outcome == FileOutcome::refused)
