@@ -8,6 +8,7 @@
 
 #include "core/render/graph_page.h"
 #include "core/render/svg_writer.h"
+#include "gui/render/page_font.h"
 #include "gui/render/page_painter.h"
 #include "support/graph_fixture.h"
 
@@ -104,6 +105,8 @@ private slots:
     void screenEqualsFigure_data();
     void screenEqualsFigure();
     void stampedMarksEqualDrawnRings();
+    void fontsAreTheFaceAtTheirCellHeight_data();
+    void fontsAreTheFaceAtTheirCellHeight();
 };
 
 void RenderPagePainterTest::screenEqualsFigure_data()
@@ -207,6 +210,40 @@ void RenderPagePainterTest::stampedMarksEqualDrawnRings()
         }
     // Two roundings to 8 bits instead of one.
     QVERIFY2(worst <= 2, qPrintable(QString("%1 levels apart").arg(worst)));
+}
+
+void RenderPagePainterTest::fontsAreTheFaceAtTheirCellHeight_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("title, screen") << 46 << 28 << false << 96;
+    QTest::newRow("labels, screen") << 23 << 9 << false << 96;
+    QTest::newRow("captions, screen") << 28 << 14 << true << 96;
+    QTest::newRow("narrow text column") << 37 << 9 << false << 96;
+    QTest::newRow("title, 600 dpi") << 280 << 170 << false << 600;
+}
+
+// "Times New Roman" is the Liberation face of the same metrics; the cell
+// (ascent + descent) is the asked height on any resolution.
+void RenderPagePainterTest::fontsAreTheFaceAtTheirCellHeight()
+{
+    QFETCH(int, height);
+    QFETCH(int, width);
+    QFETCH(bool, italic);
+    QFETCH(int, dpi);
+    QImage device(10, 10, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QFont font = PageFont(PrimFont{height, width, 400, italic, FontFamily::swiss, "Times New Roman"}, &device);
+    const QFontMetricsF metrics(font, &device);
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(QFontInfo(font).italic(), italic);
+    QVERIFY2(std::abs(metrics.ascent() + metrics.descent() - height) <= 1.0,
+             qPrintable(QString::number(metrics.ascent() + metrics.descent())));
+    // The width is the SVG drawing's: screenEqualsFigure holds every text's
+    // extent to the figure's.
 }
 
 QTEST_MAIN(RenderPagePainterTest)
