@@ -13,6 +13,7 @@
 #include "gui/graph/graph_view.h"
 #include "core/graph/graph_stream.h"
 #include "core/platform/file.h"
+#include "support/graph_records.h"
 #include "support/test_app.h"
 
 namespace {
@@ -40,14 +41,6 @@ GRAPHDATA SampleResult()
     return data;
 }
 
-QByteArray StreamBytes(const GRAPHDATA& data)
-{
-    CMemFile file;
-    GraphStreamWrite(data, file);
-    const std::vector<uint8_t>& bytes = file.Data();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -58,11 +51,6 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-CGraphDoc* NewGraphDoc()
-{
-    return static_cast<CGraphDoc*>(g_pGraphTemplate->OpenDocumentFile(QString()));
 }
 
 // Files may grow to `bytes` only while it lives (root ignores permissions,
@@ -127,7 +115,7 @@ void GraphDocumentTest::saveOpenSaveRoundTripIsByteExact()
 {
     CTestApp app;
     GRAPHDATA result = SampleResult();
-    const QByteArray expected = StreamBytes(result);
+    const QByteArray expected = GraphBytes(result);
     CGraphDoc* pDoc = NewGraphDoc();
     QVERIFY(pDoc->TakeGraphData(&result));
     const QString first = app.Path("first.gra");
@@ -188,7 +176,7 @@ void GraphDocumentTest::failedWriteKeepsOldFileAndModifiedFlag()
     GRAPHDATA oldData;
     GraphDataInit(&oldData);
     oldData.nWidth = 99;
-    const QByteArray old = StreamBytes(oldData);
+    const QByteArray old = GraphBytes(oldData);
     QVERIFY(WriteBytes(path, old));
     CGraphDoc* pDoc = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(path));
     QVERIFY(pDoc);
@@ -209,7 +197,7 @@ void GraphDocumentTest::failedWriteKeepsOldFileAndModifiedFlag()
 
     // With room again the same save goes through.
     QVERIFY(pDoc->DoFileSave());
-    QCOMPARE(ReadAll(path), StreamBytes(SampleResult()));
+    QCOMPARE(ReadAll(path), GraphBytes(SampleResult()));
     QVERIFY(!pDoc->IsModified());
 }
 
@@ -263,7 +251,7 @@ void GraphDocumentTest::modifiedFlagFollowsItsEvents()
     CGraphDoc* pDoc = NewGraphDoc();
     QVERIFY(pDoc);
     CTestApp::Settle();
-    auto* pView = qobject_cast<CGraphView*>(pDoc->GetViews().front());
+    CGraphView* pView = GraphViewOf(pDoc);
     QVERIFY(pView);
     pView->m_nPage = 2;
     const QString path = app.Path("flag.gra");

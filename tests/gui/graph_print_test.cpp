@@ -12,10 +12,10 @@
 #include "core/numerics/line_fit.h"
 #include "core/render/line_texts.h"
 #include "gui/framework/command_ids.h"
-#include "gui/framework/doc_template.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/graph/graph_view.h"
 #include "support/graph_fixture.h"
+#include "support/graph_records.h"
 #include "support/modal_driver.h"
 #include "support/test_app.h"
 
@@ -96,15 +96,12 @@ int PdfImageCount(const QString& pdf)
 // A graph window on a measurement with two lines on every method page.
 CGraphView* OpenMeasuredGraph(int nPage)
 {
-    auto* pDoc = static_cast<CGraphDoc*>(g_pGraphTemplate->OpenDocumentFile(QString()));
-    if (!pDoc)
-        return nullptr;
-    GRAPHDATA result = MeasuredKoch(4, 400, 0.0f, 0.5f, 50);
-    pDoc->TakeGraphData(&result);
-    SetLines(&pDoc->m_graphData, 2, 20, 25, 45);
+    GRAPHDATA data = MeasuredKoch(4, 400, 0.0f, 0.5f, 50);
+    SetLines(&data, 2, 20, 25, 45);
+    CGraphView* pView = GraphViewOf(NewGraphDocWith(std::move(data)));
     CTestApp::Settle();
-    auto* pView = qobject_cast<CGraphView*>(pDoc->GetViews().front());
-    pView->m_nPage = nPage;
+    if (pView)
+        pView->m_nPage = nPage;
     return pView;
 }
 

@@ -2,22 +2,13 @@
 // shown on a sheet framed inside the window.
 #include <QtTest>
 
-#include "gui/app/zandry_app.h"
-#include "gui/framework/doc_template.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/graph/graph_view.h"
 #include "support/graph_fixture.h"
+#include "support/graph_records.h"
 #include "support/test_app.h"
 
 namespace {
-
-CGraphView* NewGraphView(CGraphDoc** ppDoc)
-{
-    auto* pDoc = static_cast<CGraphDoc*>(g_pGraphTemplate->OpenDocumentFile(QString()));
-    *ppDoc = pDoc;
-    CTestApp::Settle();
-    return pDoc ? qobject_cast<CGraphView*>(pDoc->GetViews().front()) : nullptr;
-}
 
 bool IsDark(QRgb px)
 {
@@ -37,9 +28,9 @@ private slots:
 void GraphViewPaintTest::emptyDocumentDrawsNothing()
 {
     CTestApp app;
-    CGraphDoc* pDoc = nullptr;
-    CGraphView* pView = NewGraphView(&pDoc);
+    CGraphView* pView = GraphViewOf(NewGraphDoc());
     QVERIFY(pView);
+    CTestApp::Settle();
     const QImage shot = pView->viewport()->grab().toImage();
     QVERIFY(!shot.isNull());
     const QRgb background = shot.pixel(0, 0);
@@ -61,11 +52,9 @@ void GraphViewPaintTest::sheetIsFramedInsideTheWindow()
 {
     QFETCH(int, page);
     CTestApp app;
-    CGraphDoc* pDoc = nullptr;
-    CGraphView* pView = NewGraphView(&pDoc);
+    CGraphView* pView = GraphViewOf(NewGraphDocWith(MeasuredKoch(3, 200, 0.0f, 0.5f, 20)));
     QVERIFY(pView);
-    GRAPHDATA result = MeasuredKoch(3, 200, 0.0f, 0.5f, 20);
-    pDoc->TakeGraphData(&result);
+    CTestApp::Settle();
     pView->m_nPage = page;
     pView->resize(640, 480);
     const QImage shot = pView->viewport()->grab().toImage();
