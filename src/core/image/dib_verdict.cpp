@@ -21,7 +21,7 @@ std::string DibWhyNotAnalysable(HGLOBAL hDib)
         return "The image is empty.";
     if (DibBitCount(p) != 8)
         return std::string(kOnlyIndexed8) + "; this image has " + std::to_string(DibBitCount(p)) +
-               " bits per pixel.";
+               (DibBitCount(p) == 1 ? " bit" : " bits") + " per pixel.";
     if (DibCompression(p) != BI_RGB)
         return std::string(kOnlyIndexed8) + "; this image is compressed.";
     if (DibColorCount(p) == 0)
