@@ -73,7 +73,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     params.hDibBlock = dib.get();
     params.bHybrid = opts.hybrid;
     params.bBoxCount = opts.boxCount;
-    params.bMass = opts.mass;
+    params.bMass = opts.coveringSet;
     params.fMinStep = opts.minStep;
     params.fMaxStep = opts.maxStep;
     params.nSteps = opts.steps;

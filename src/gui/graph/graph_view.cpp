@@ -1,6 +1,10 @@
 #include "gui/graph/graph_view.h"
 
+#include "core/render/graph_page.h"
+#include "gui/framework/print_info.h"
+#include "gui/framework/wait_cursor.h"
 #include "gui/graph/graph_doc.h"
+#include "gui/render/page_painter.h"
 
 CGraphView::CGraphView() = default;
 
@@ -9,7 +13,22 @@ CGraphDoc* CGraphView::GetDocument() const
     return static_cast<CGraphDoc*>(CView::GetDocument());
 }
 
-void CGraphView::OnDraw(QPainter*)
+PAGESOURCE CGraphView::PageSource(const QPainter* pDC) const
 {
-    // The page drawing arrives with the renderer; the background is the page.
+    if (IsPrinting(pDC))
+        return PAGESOURCE{GetDeviceCaps(pDC, HORZRES), GetDeviceCaps(pDC, VERTRES), true};
+    // The window rectangle: the view has no frame of its own, so it is the
+    // widget's whole size.
+    return PAGESOURCE{width(), height(), false};
+}
+
+void CGraphView::OnDraw(QPainter* pDC)
+{
+    CGraphDoc* pDoc = GetDocument();
+    if (!pDoc || !GraphHoldsMeasurement(pDoc->m_graphData))
+        return;
+    CWaitCursor wait;
+    const PAGESOURCE source = PageSource(pDC);
+    ResolvePageEnds(&pDoc->m_graphData, m_nPage, source);
+    PaintPage(pDC, DrawGraphPage(pDoc->m_graphData, m_nPage, source));
 }
