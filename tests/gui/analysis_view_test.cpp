@@ -299,8 +299,8 @@ private slots:
         QVERIFY(pGraph->IsModified());
         QCOMPARE(m_app->Frame()->GetActiveDocument(), static_cast<CDocument*>(pGraph));
         // The 11 x 8 rectangle: its outline and its area.
-        QCOMPARE(pGraph->m_pGraphData->lParticlePts, 88);
-        QCOMPARE(pGraph->m_pGraphData->fMaxStep, 0.5f);
+        QCOMPARE(pGraph->m_graphData.lParticlePts, 88);
+        QCOMPARE(pGraph->m_graphData.fMaxStep, 0.5f);
         QCOMPARE(m_pView->m_bArmed, 0);
         QVERIFY(m_app->Boxes().Texts().isEmpty());
     }
