@@ -400,9 +400,11 @@ private slots:
         CShowWatch shown;
         Arm(pView);
         LeftClick(pView, QPoint(3, 3));
-        QCOMPARE(m_app->Boxes().Texts(),
-                 QStringList{"Only 8-bit uncompressed images with a colour table can be analysed; this image has "
-                             "24 bits per pixel."});
+        // One box, with the core's reason in it.
+        const QStringList texts = m_app->Boxes().Texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(QLatin1String("This image cannot be measured: ")), qPrintable(texts[0]));
+        QVERIFY2(texts[0].contains(QLatin1String("24 bits per pixel")), qPrintable(texts[0]));
         QCOMPARE(shown.Count(QStringLiteral("AttributesDlg")), 0);
         QVERIFY(GraphDocuments().empty());
         QCOMPARE(pView->m_bArmed, 0);
