@@ -12,6 +12,7 @@
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
+#include "core/image/dib_verdict.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
 
@@ -25,32 +26,6 @@ int Fail(std::ostream& err, int status, const std::string& line)
 {
     err << "zandry-measure: " << line << "\n";
     return status;
-}
-
-// Why a readable bitmap cannot be analysed, or empty when it can.
-std::string WhyNotAnalysable(HGLOBAL hDib)
-{
-    if (DibIsAnalysable(hDib))
-        return std::string();
-    CGlobalLock lock(hDib);
-    const uint8_t* p = lock.get();
-    if (lock.size() < kCoreHeaderSize)
-        return "the image is empty";
-    const int32_t w = DibPixelWidth(p), h = DibPixelHeight(p);
-    if (w < 0 || h < 0)
-        return "DIB is too large (negative width or height)";
-    if (w == 0 || h == 0)
-        return "the image is empty";
-    if (DibBitCount(p) != 8)
-        return "the image has " + std::to_string(DibBitCount(p)) +
-               " bits per pixel; only 8-bit images with a colour table can be analysed";
-    if (DibCompression(p) != BI_RGB)
-        return "the image is compressed; only uncompressed 8-bit images can be analysed";
-    if (DibColorCount(p) == 0)
-        return "the image has no colour table";
-    if (DibRowBytes(w, 8) * uint64_t(h) > kMaxAnalysablePixelBytes)
-        return "the image is too large to analyse (more than 2 GiB of pixels)";
-    return "the image's pixel rows do not fit its block";
 }
 
 // Whether `path` names the file standard output already is (-o /dev/stdout).
@@ -77,7 +52,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         return Fail(err, kExitInput, "cannot read " + std::string(e.what()));
     }
 
-    const std::string why = WhyNotAnalysable(dib.get());
+    const std::string why = DibWhyNotAnalysable(dib.get());
     if (!why.empty())
         return Fail(err, kExitInput, path + ": cannot analyse: " + why);
 
@@ -108,7 +83,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     params.hDibBlock = dib.get();
     params.bHybrid = opts.hybrid;
     params.bBoxCount = opts.boxCount;
-    params.bMass = opts.mass;
+    params.bMass = opts.coveringSet;
     params.fMinStep = opts.minStep;
     params.fMaxStep = opts.maxStep;
     params.nSteps = opts.steps;

@@ -5,9 +5,9 @@
 
 #include "core/graph/graph_data.h"
 #include "core/graph/graph_stream.h"
+#include "core/numerics/line_fit.h"
 #include "core/platform/file.h"
 #include "core/render/graph_page.h"
-#include "core/render/line_fit.h"
 #include "core/render/svg_writer.h"
 #include "fuzz_input.h"
 
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int page = 0; page <= 3; ++page) {
         for (const PAGESOURCE& source : {PAGESOURCE{1000, 700, false}, PAGESOURCE{101, 3000, true}}) {
-            const CPrimitiveList prims = DrawGraphPage(&record, page, source);
+            ResolvePageEnds(&record, page, source);
+            const CPrimitiveList prims = DrawGraphPage(record, page, source);
             const std::string svg = SvgDocument(prims, source.nWidth, source.nHeight);
             FUZZ_REQUIRE(!svg.empty());
         }

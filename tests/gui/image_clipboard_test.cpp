@@ -1,10 +1,8 @@
 // Images on the clipboard: a copied block comes back byte for byte, other
 // programs get a picture, and pictures from other programs become blocks.
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QMimeData>
 #include <QtTest>
 
@@ -17,6 +15,7 @@
 #include "gui/image/image_clipboard.h"
 #include "core/platform/file.h"
 #include "samplegen/samplegen.h"
+#include "support/qt_bmp.h"
 
 namespace {
 
@@ -43,15 +42,6 @@ HGLOBAL ReadBlock(const std::vector<uint8_t>& file)
 {
     CMemFile mem(file);
     return DibReadFile(mem);
-}
-
-QByteArray QtBmp(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "bmp").write(image);
-    return bytes;
 }
 
 // A 24-bit bitmap of the picture in colour.

@@ -1,12 +1,10 @@
 // The image view: the image pixel for pixel at the scrolled origin, Copy and
 // Paste of the whole image between documents and with other programs, and
 // printing stretched to the width of the page.
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QPageLayout>
@@ -29,6 +27,7 @@
 #include "gui/image/zandry_view.h"
 #include "samplegen/samplegen.h"
 #include "support/image_app.h"
+#include "support/qt_bmp.h"
 
 namespace {
 
@@ -64,15 +63,6 @@ QImage ColourImage(int w, int h)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     return image;
-}
-
-QByteArray QtBmp(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "bmp").write(image);
-    return bytes;
 }
 
 QByteArray BlockBytes(HGLOBAL hDib)
