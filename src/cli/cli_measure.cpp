@@ -12,7 +12,7 @@
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
-#include "core/image/dib_verdict.h"
+#include "core/image/dib_indexes.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
 
@@ -52,7 +52,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         return Fail(err, kExitInput, "cannot read " + std::string(e.what()));
     }
 
-    const std::string why = DibWhyNotAnalysable(dib.get());
+    // The core's verdict on what can be measured; this tool only shows it.
+    const std::string why = DibWhyNotIndexed(dib.get());
     if (!why.empty())
         return Fail(err, kExitInput, path + ": cannot analyse: " + why);
 
@@ -71,7 +72,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                             std::to_string(image.height) + " image");
         // Rows are stored bottom-up; the seed's Y counts from the top.
         const int32_t storedRow = image.height - 1 - opts.seedY;
-        const uint8_t seedValue = DibBitsPtr(p)[size_t(storedRow) * DibRowBytes(image.width, 8) + size_t(opts.seedX)];
+        const int32_t seedValue = DibPixelIndex(dib.get(), opts.seedX, storedRow);
         image.particle = opts.haveParticle ? opts.particle : seedValue;
         if (seedValue != image.particle)
             return Fail(err, kExitNothing,
@@ -96,6 +97,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     GRAPHDATA data;
     GraphDataInit(&data);
     CParticleAnalysis analysis;
+    analysis.SetThreads(opts.jobs);
     if (!analysis.Run(&params, &data)) {
         const AnalysisFailure f = analysis.GetFailure();
         const int status = f == AnalysisFailure::SeedNotParticle || f == AnalysisFailure::Degenerate
@@ -103,7 +105,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                                : kExitInput;
         return Fail(err, status,
                     (status == kExitNothing ? "nothing to measure: " : path + ": cannot analyse: ") +
-                        std::string(AnalysisFailureText(f)));
+                        analysis.GetFailureText());
     }
 
     // A graph stream sent to standard output is left alone there: a report

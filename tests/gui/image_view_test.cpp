@@ -321,9 +321,8 @@ private slots:
         CompareShown(CImageApp::ViewOf(pDoc), picture, QPoint(0, 0));
     }
 
-    // A top-down bitmap on the clipboard is refused with "DIB is too large":
-    // the document is left without an image but modified, and the pasting
-    // view keeps the range of the image it had.
+    // A top-down bitmap on the clipboard is read into the bottom-up form:
+    // its first stored row is the top one, so the picture shows mirrored.
     void pasteTopDown()
     {
         CImageApp a;
@@ -336,11 +335,11 @@ private slots:
         QGuiApplication::clipboard()->setMimeData(pData);
 
         CImageApp::ViewOf(pDoc)->OnEditPaste();
-        QCOMPARE(a.messages, QStringList{"DIB is too large"});
-        QVERIFY(!pDoc->GetDibBlock());
+        QVERIFY(a.messages.isEmpty());
+        QVERIFY(pDoc->GetDibBlock());
         QVERIFY(pDoc->IsModified());
-        QCOMPARE(CImageApp::ViewOf(pDoc)->GetTotalSize(), QSize(20, 10));
-        CompareShown(CImageApp::ViewOf(pDoc), QImage(), QPoint(0, 0));
+        QCOMPARE(CImageApp::ViewOf(pDoc)->GetTotalSize(), QSize(8, 6));
+        CompareShown(CImageApp::ViewOf(pDoc), PictureImage(Picture(8, 6)).mirrored(false, true), QPoint(0, 0));
     }
 
     // The first 100 000 bytes of the 400 x 400 sample as image/bmp, beside
