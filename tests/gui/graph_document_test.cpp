@@ -1,5 +1,6 @@
 // The graph document: open and save of *.gra files, the analysis hand-over,
 // and what a failed open or save leaves behind.
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -83,6 +84,7 @@ private slots:
     void takeGraphDataMovesTheResult();
     void failedWriteKeepsOldFileAndModifiedFlag();
     void uncreatablePathKeepsDocumentModified();
+    void faultAtEveryByte();
     void refusedStreamsOpenNoDocument_data();
     void refusedStreamsOpenNoDocument();
     void modifiedFlagFollowsItsEvents();
@@ -199,6 +201,50 @@ void GraphDocumentTest::failedWriteKeepsOldFileAndModifiedFlag()
     QVERIFY(pDoc->DoFileSave());
     QCOMPARE(ReadAll(path), GraphBytes(SampleResult()));
     QVERIFY(!pDoc->IsModified());
+}
+
+// With the file failing after N bytes, for every N short of the whole
+// stream: a save keeps the old file byte for byte and the document modified,
+// and says the disk is full; an open opens nothing and says the device
+// failed. At the whole length both go through.
+void GraphDocumentTest::faultAtEveryByte()
+{
+    CTestApp app;
+    const QByteArray stream = StreamBytes(SampleResult());
+    const QString source = app.Path("copy.gra"); // an open file would only be activated
+    QVERIFY(WriteBytes(source, stream));
+    QVERIFY(WriteBytes(app.Path("in.gra"), stream));
+    const QString target = app.Path("out.gra");
+    GRAPHDATA oldData;
+    GraphDataInit(&oldData);
+    oldData.nWidth = 99;
+    const QByteArray old = StreamBytes(oldData);
+    QVERIFY(WriteBytes(target, old));
+    CGraphDoc* pDoc = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(app.Path("in.gra")));
+    QVERIFY(pDoc);
+    pDoc->SetModifiedFlag(true);
+    const size_t documents = app.App().GetDocManager().GetDocuments().size();
+    const QStringList files = QDir(app.Path(QString())).entryList(QDir::Files);
+    for (long n = 0; n < long(stream.size()); ++n) {
+        CDocument::SetFileFailAfter(n);
+        const bool saved = pDoc->OnSaveDocument(target);
+        CDocument* pOpened = app.App().OpenDocumentFile(source);
+        CDocument::SetFileFailAfter(-1);
+        QVERIFY2(!saved && !pOpened, qPrintable(QString("at byte %1").arg(n)));
+        QCOMPARE(app.Boxes().Texts(), (QStringList{"Disk full while accessing " + target + ".",
+                                                   "A hardware I/O error was reported while accessing " + source + "."}));
+        app.Boxes().Clear();
+        QCOMPARE(ReadAll(target), old);
+        QVERIFY(pDoc->IsModified());
+        QCOMPARE(app.App().GetDocManager().GetDocuments().size(), documents);
+        QCOMPARE(QDir(app.Path(QString())).entryList(QDir::Files), files);
+    }
+    CDocument::SetFileFailAfter(long(stream.size()));
+    const bool saved = pDoc->OnSaveDocument(target);
+    CDocument::SetFileFailAfter(-1);
+    QVERIFY(saved);
+    QCOMPARE(ReadAll(target), stream);
+    QVERIFY(app.Boxes().Texts().isEmpty());
 }
 
 void GraphDocumentTest::uncreatablePathKeepsDocumentModified()
