@@ -85,10 +85,12 @@ bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* err
 
 const char* MeasureUsage()
 {
-    return "usage: zandry-measure IMAGE.bmp --seed X,Y [options]\n"
-           "Measures the particle under the pixel X,Y (column from the left, row from the top)\n"
-           "of an 8-bit bitmap: contour, perimeter, Feret diameter, area, and the hybrid,\n"
-           "box counting and covering set series.\n"
+    return "usage: zandry-measure IMAGE --seed X,Y [options]\n"
+           "Measures the particle under the pixel X,Y (column from the left, row from the top):\n"
+           "contour, perimeter, Feret diameter, area, and the hybrid, box counting and covering\n"
+           "set series. Indexed bitmaps (1, 4 or 8 bits, uncompressed or RLE) are measured by\n"
+           "their colour indexes; any other image (24/32-bit bitmaps, PNG, TIFF, JPEG, ...)\n"
+           "becomes a two-valued image through a threshold: particle 255, background 0.\n"
            "\n"
            "options:\n"
            "  --seed X,Y               the clicked pixel (required)\n"
@@ -99,6 +101,12 @@ const char* MeasureUsage()
            "  --methods LIST           comma list of hybrid, box, mass, or none (default all)\n"
            "  --no-area                do not compute the particle's area\n"
            "  -o FILE.gra              save the measurement as a graph file\n"
+           "  --threshold otsu|LEVEL   threshold of an image without colour indexes: Otsu's\n"
+           "                           automatic level (default) or a grey level on the image's\n"
+           "                           own scale (0-255, or 0-65535 for 16-bit images);\n"
+           "                           particle pixels are those brighter than the level\n"
+           "  --dark-particles         particle pixels are those at or below the level\n"
+           "  --save-binary FILE.bmp   save the two-valued image as an 8-bit bitmap\n"
            "  --format text|json       report format on standard output (default text)\n"
            "  --fit FROM:TO            fit line 1 over the steps FROM to TO (indices from 0) on\n"
            "                           every measured method page; a second --fit gives line 2\n"
@@ -145,6 +153,25 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
         } else if (arg == "--methods") {
             if (!value(&v) || !ParseMethods(v, o, error))
                 return ParseResult::error;
+        } else if (arg == "--threshold") {
+            if (!value(&v))
+                return ParseResult::error;
+            o->haveThreshold = true;
+            if (v == "otsu") {
+                o->thresholdLevel = -1;
+            } else if (!ParseInt(v, 0, 65535, &o->thresholdLevel)) {
+                *error = "--threshold takes otsu or a grey level from 0 to 65535";
+                return ParseResult::error;
+            }
+        } else if (arg == "--dark-particles") {
+            o->darkParticles = true;
+        } else if (arg == "--save-binary") {
+            if (!value(&o->saveBinary))
+                return ParseResult::error;
+            if (o->saveBinary.empty()) {
+                *error = "--save-binary needs a file name";
+                return ParseResult::error;
+            }
         } else if (arg == "--no-area") {
             o->computeArea = false;
         } else if (arg == "-o") {

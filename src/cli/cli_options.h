@@ -22,6 +22,13 @@ struct CMeasureOptions {
     bool mass = true;
     bool computeArea = true;
     std::string outGra;
+    // Images without colour indexes: the threshold level (-1: Otsu's),
+    // whether particles are darker than it, and where to save the
+    // two-valued image.
+    bool haveThreshold = false;
+    int32_t thresholdLevel = -1;
+    bool darkParticles = false;
+    std::string saveBinary;
     enum Format { text, json } format = text;
     // Fitted lines and page drawings.
     std::vector<CFitRange> fits; // line 1, line 2
