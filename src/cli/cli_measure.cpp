@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/analysis/analysis_params.h"
 #include "core/analysis/particle_analysis.h"
@@ -55,6 +57,14 @@ int Fail(std::ostream& err, int status, const std::string& line)
 {
     err << "zandry-measure: " << line << "\n";
     return status;
+}
+
+// Whether `path` names the file standard output already is (-o /dev/stdout).
+bool IsStandardOutput(const std::string& path)
+{
+    struct stat named {}, out {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 && named.st_dev == out.st_dev &&
+           named.st_ino == out.st_ino;
 }
 
 } // namespace
@@ -142,7 +152,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     params.hDibBlock = dib.get();
     params.bHybrid = opts.hybrid;
     params.bBoxCount = opts.boxCount;
-    params.bMass = opts.mass;
+    params.bMass = opts.coveringSet;
     params.fMinStep = opts.minStep;
     params.fMaxStep = opts.maxStep;
     params.nSteps = opts.steps;
@@ -165,6 +175,9 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                         analysis.GetFailureText());
     }
 
+    // A graph stream sent to standard output is left alone there: a report
+    // after it would make it unreadable.
+    const bool streamOnStdout = !opts.outGra.empty() && IsStandardOutput(opts.outGra);
     if (!opts.outGra.empty()) {
         try {
             CAtomicFileWriter writer(opts.outGra);
@@ -187,6 +200,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     if (!warning.empty())
         err << "zandry-measure: " << warning << "\n";
 
+    if (streamOnStdout)
+        return kExitMeasured;
     if (opts.format == CMeasureOptions::json) {
         WriteJsonReport(out, opts, image, data);
     } else {

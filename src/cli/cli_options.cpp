@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli_numbers.h"
 #include "core/analysis/limits_correction.h"
 #include "cli_svg.h"
 
@@ -23,19 +24,6 @@ std::vector<std::string> SplitCommas(const std::string& s)
     }
 }
 
-bool ParseInt(const std::string& s, long lo, long hi, int32_t* out)
-{
-    if (s.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end || v < lo || v > hi)
-        return false;
-    *out = int32_t(v);
-    return true;
-}
-
 bool Fail(std::string* error, const std::string& text)
 {
     *error = text;
@@ -45,8 +33,8 @@ bool Fail(std::string* error, const std::string& text)
 bool ParseSeed(const std::string& value, CMeasureOptions* o, std::string* error)
 {
     auto parts = SplitCommas(value);
-    if (parts.size() != 2 || !ParseInt(parts[0], INT32_MIN, INT32_MAX, &o->seedX) ||
-        !ParseInt(parts[1], INT32_MIN, INT32_MAX, &o->seedY))
+    if (parts.size() != 2 || !ParseWholeNumber(parts[0], INT32_MIN, INT32_MAX, &o->seedX) ||
+        !ParseWholeNumber(parts[1], INT32_MIN, INT32_MAX, &o->seedY))
         return Fail(error, "--seed takes X,Y: two whole numbers, e.g. --seed 120,85");
     o->haveSeed = true;
     return true;
@@ -57,7 +45,7 @@ bool ParseLimits(const std::string& value, CMeasureOptions* o, std::string* erro
     auto parts = SplitCommas(value);
     if (parts.size() != 3)
         return Fail(error, "--limits takes MIN,MAX,STEPS, e.g. --limits 0,0.5,50");
-    // Corrected as the limits dialog corrects typed input: never refused.
+    // Corrected as every typed limit is: never refused.
     CorrectLimitsFromText(parts[0].c_str(), parts[1].c_str(), parts[2].c_str(), &o->minStep, &o->maxStep,
                           &o->steps);
     return true;
@@ -65,7 +53,7 @@ bool ParseLimits(const std::string& value, CMeasureOptions* o, std::string* erro
 
 bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* error)
 {
-    o->hybrid = o->boxCount = o->mass = false;
+    o->hybrid = o->boxCount = o->coveringSet = false;
     if (value == "none")
         return true;
     for (const std::string& m : SplitCommas(value)) {
@@ -74,7 +62,7 @@ bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* err
         else if (m == "box")
             o->boxCount = true;
         else if (m == "mass")
-            o->mass = true;
+            o->coveringSet = true;
         else
             return Fail(error, "--methods takes a comma list of hybrid, box, mass, or none (got \"" + m + "\")");
     }
@@ -98,9 +86,11 @@ const char* MeasureUsage()
            "  --limits MIN,MAX,STEPS   step limits as fractions of the Feret diameter and the\n"
            "                           number of steps (default 0,0.5,50; corrected into\n"
            "                           0-0.6 and 1-5000 as the limits dialog does)\n"
-           "  --methods LIST           comma list of hybrid, box, mass, or none (default all)\n"
+           "  --methods LIST           comma list of hybrid, box (box counting), mass (the\n"
+           "                           covering set), or none (default all)\n"
            "  --no-area                do not compute the particle's area\n"
-           "  -o FILE.gra              save the measurement as a graph file\n"
+           "  -o FILE.gra              save the measurement as a graph file (-o /dev/stdout\n"
+           "                           writes the graph file alone on standard output)\n"
            "  --threshold otsu|LEVEL   threshold of an image without colour indexes: Otsu's\n"
            "                           automatic level (default) or a grey level on the image's\n"
            "                           own scale (0-255, or 0-65535 for 16-bit images);\n"
@@ -142,7 +132,7 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
         } else if (arg == "--particle") {
             if (!value(&v))
                 return ParseResult::error;
-            if (!ParseInt(v, 0, 255, &o->particle)) {
+            if (!ParseWholeNumber(v, 0, 255, &o->particle)) {
                 *error = "--particle takes a pixel value from 0 to 255";
                 return ParseResult::error;
             }
@@ -159,7 +149,7 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
             o->haveThreshold = true;
             if (v == "otsu") {
                 o->thresholdLevel = -1;
-            } else if (!ParseInt(v, 0, 65535, &o->thresholdLevel)) {
+            } else if (!ParseWholeNumber(v, 0, 65535, &o->thresholdLevel)) {
                 *error = "--threshold takes otsu or a grey level from 0 to 65535";
                 return ParseResult::error;
             }

@@ -19,7 +19,7 @@ struct CMeasureOptions {
     int32_t steps = 50;
     bool hybrid = true;
     bool boxCount = true;
-    bool mass = true;
+    bool coveringSet = true; // --methods mass
     bool computeArea = true;
     std::string outGra;
     // Images without colour indexes: the threshold level (-1: Otsu's),
