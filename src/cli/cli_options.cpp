@@ -98,7 +98,7 @@ const char* MeasureUsage()
            "box counting and covering set series.\n"
            "\n"
            "options:\n"
-           "  --seed X,Y               the clicked pixel (required)\n"
+           "  --seed X,Y               the clicked pixel (required, but for --all)\n"
            "  --particle V             particle pixel value 0-255 (default: the seed pixel's value;\n"
            "                           255 with --all)\n"
            "  --limits MIN,MAX,STEPS   step limits as fractions of the Feret diameter and the\n"
