@@ -44,4 +44,15 @@ for j in "${threads[@]}"; do
         'BEGIN { s = b / m; printf "%8d %10.3f %9.2fx %11.2fx %14.1f\n", j, m, s, s / j, kb / 1024 }'
 done
 echo "rows: $(($(wc -l <"$work/out-${threads[0]}.csv") - 1)), the same with every thread count"
+# The floor no thread count goes below: reading the image and labelling it
+# (no particle is measured: every one is under the size cut).
+for j in 1 "$cores"; do
+    times=()
+    for ((r = 0; r < repeats; r++)); do
+        /usr/bin/time -f '%e' -o "$work/time" "$measure" "$work/powder.bmp" --all --min-pixels 2147483647 -j "$j" \
+            >/dev/null 2>&1 || true
+        times+=("$(tail -n 1 "$work/time")") # after a line on the exit status
+    done
+    echo "read and label only, -j $j: $(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((repeats + 1) / 2))p") s"
+done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
