@@ -18,6 +18,7 @@
 #include "core/analysis/particle_census.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
+#include "core/image/dib_verdict.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
 #include "worker_pool.h"
@@ -162,8 +163,8 @@ void CAllRun::Read(CImageJob* job)
         job->dib.reset(DibReadFile(file, &why));
         if (!job->dib)
             error = job->path + ": Couldn't load DIB (" + why + ")";
-        else if (!DibIsAnalysable(job->dib.get()))
-            error = job->path + ": cannot analyse: " + AnalysisFailureText(AnalysisFailure::NotAnalysable);
+        else if (!(why = DibWhyNotAnalysable(job->dib.get())).empty())
+            error = job->path + ": cannot analyse: " + why;
     } catch (const CFileException& e) {
         error = "cannot read " + std::string(e.what());
     } catch (const std::bad_alloc&) {

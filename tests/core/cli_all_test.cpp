@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp_fixtures.h"
 #include "cli_fixture.h"
 #include "particle_fixture.h"
 #include "samplegen/samplegen.h"
@@ -207,12 +208,14 @@ TEST_F(CliAllTest, BadFilesAreReportedAndSkipped)
     const std::string disc = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(40, 12)));
     const std::string powder = WriteFile("powder.bmp", SampleToBmpFile(MakePowder(200, 4, 3)));
     const std::string junk = WriteFile("junk.bmp", std::vector<uint8_t>(200, 'B'));
+    const std::string rgb = WriteFile("rgb.bmp", MakeBitmapFile(40, 4, 2, 24, 0, 0, 0, 24));
     const std::string missing = Path("missing.bmp");
-    const RunResult r = Run(disc + " " + missing + " " + junk + " " + powder + " --all");
+    const RunResult r = Run(disc + " " + missing + " " + junk + " " + rgb + " " + powder + " --all");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(Lines(r.err), 2) << r.err;
+    EXPECT_EQ(Lines(r.err), 3) << r.err;
     EXPECT_NE(r.err.find(missing + ": No such file"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(junk + ": Couldn't load DIB"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(rgb + ": cannot analyse: "), std::string::npos) << r.err;
     const Table t = ParseCsv(r.out);
     ASSERT_EQ(t.size(), 1u + 1 + 4);
     EXPECT_EQ(t[1][0], disc);
