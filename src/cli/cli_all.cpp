@@ -18,9 +18,9 @@
 #include "core/analysis/particle_census.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
-#include "core/image/dib_verdict.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
+#include "indexed_twin.h"
 #include "worker_pool.h"
 
 namespace {
@@ -111,8 +111,11 @@ public:
         : m_opts(opts), m_err(err), m_table(out, opts), m_progress(err, showProgress)
     {
         // One analysis object per worker, reused from particle to particle.
-        for (int i = 0; i < workers; ++i)
+        // Each runs on its own thread: the workers already fill the cores.
+        for (int i = 0; i < workers; ++i) {
             m_analyses.push_back(std::make_unique<CParticleAnalysis>());
+            m_analyses.back()->SetThreads(1);
+        }
         m_pool = std::make_unique<CWorkerPool>(workers);
     }
     ~CAllRun() { m_pool.reset(); } // the workers finish before the images go
@@ -163,8 +166,12 @@ void CAllRun::Read(CImageJob* job)
         job->dib.reset(DibReadFile(file, &why));
         if (!job->dib)
             error = job->path + ": Couldn't load DIB (" + why + ")";
-        else if (!(why = DibWhyNotAnalysable(job->dib.get())).empty())
-            error = job->path + ": cannot analyse: " + why;
+        else if (!DibIsAnalysable(job->dib.get())) {
+            // 1- and 4-bit and compressed images: measured on their 8-bit twin.
+            job->dib.reset(DibIndexedTwin(job->dib.get(), &why));
+            if (!job->dib)
+                error = job->path + ": cannot analyse: " + why;
+        }
     } catch (const CFileException& e) {
         error = "cannot read " + std::string(e.what());
     } catch (const std::bad_alloc&) {

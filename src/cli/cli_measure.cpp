@@ -1,6 +1,8 @@
 #include "cli_measure.h"
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/analysis/analysis_params.h"
 #include "core/analysis/particle_analysis.h"
@@ -10,7 +12,7 @@
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
-#include "core/image/dib_verdict.h"
+#include "core/image/dib_indexes.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
 
@@ -24,6 +26,14 @@ int Fail(std::ostream& err, int status, const std::string& line)
 {
     err << "zandry-measure: " << line << "\n";
     return status;
+}
+
+// Whether `path` names the file standard output already is (-o /dev/stdout).
+bool IsStandardOutput(const std::string& path)
+{
+    struct stat named {}, out {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 && named.st_dev == out.st_dev &&
+           named.st_ino == out.st_ino;
 }
 
 } // namespace
@@ -42,7 +52,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         return Fail(err, kExitInput, "cannot read " + std::string(e.what()));
     }
 
-    const std::string why = DibWhyNotAnalysable(dib.get());
+    // The core's verdict on what can be measured; this tool only shows it.
+    const std::string why = DibWhyNotIndexed(dib.get());
     if (!why.empty())
         return Fail(err, kExitInput, path + ": cannot analyse: " + why);
 
@@ -61,7 +72,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                             std::to_string(image.height) + " image");
         // Rows are stored bottom-up; the seed's Y counts from the top.
         const int32_t storedRow = image.height - 1 - opts.seedY;
-        const uint8_t seedValue = DibBitsPtr(p)[size_t(storedRow) * DibRowBytes(image.width, 8) + size_t(opts.seedX)];
+        const int32_t seedValue = DibPixelIndex(dib.get(), opts.seedX, storedRow);
         image.particle = opts.haveParticle ? opts.particle : seedValue;
         if (seedValue != image.particle)
             return Fail(err, kExitNothing,
@@ -86,6 +97,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     GRAPHDATA data;
     GraphDataInit(&data);
     CParticleAnalysis analysis;
+    analysis.SetThreads(opts.jobs);
     if (!analysis.Run(&params, &data)) {
         const AnalysisFailure f = analysis.GetFailure();
         const int status = f == AnalysisFailure::SeedNotParticle || f == AnalysisFailure::Degenerate
@@ -93,9 +105,12 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                                : kExitInput;
         return Fail(err, status,
                     (status == kExitNothing ? "nothing to measure: " : path + ": cannot analyse: ") +
-                        std::string(AnalysisFailureText(f)));
+                        analysis.GetFailureText());
     }
 
+    // A graph stream sent to standard output is left alone there: a report
+    // after it would make it unreadable.
+    const bool streamOnStdout = !opts.outGra.empty() && IsStandardOutput(opts.outGra);
     if (!opts.outGra.empty()) {
         try {
             CAtomicFileWriter writer(opts.outGra);
@@ -118,6 +133,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     if (!warning.empty())
         err << "zandry-measure: " << warning << "\n";
 
+    if (streamOnStdout)
+        return kExitMeasured;
     if (opts.format == CMeasureOptions::json) {
         WriteJsonReport(out, opts, image, data);
     } else {

@@ -28,7 +28,9 @@ struct CMeasureOptions {
     // Every particle of every image (--all).
     bool all = false;
     int32_t minPixels = 10;
-    int32_t jobs = 0; // 0: one per core
+    // Threads: with --all, particles side by side; else the analysis of one
+    // particle. 0: one per core (as many as the particle's size pays for).
+    int32_t jobs = 0;
     // Fitted lines and page drawings.
     std::vector<CFitRange> fits; // line 1, line 2
     std::string svgPrefix;

@@ -98,7 +98,7 @@ TEST(AnalysisDriver, RefusalsSayWhyAndKeepTheBlock)
     };
     const Case cases[] = {
         {"no block", &bar, 1, 1, 0, 255, true, true, AnalysisFailure::NoImage, false},
-        {"4-bit image", &bar, 1, 1, 4, 255, true, false, AnalysisFailure::NotAnalysable, false},
+        {"24-bit image", &bar, 1, 1, 24, 255, true, false, AnalysisFailure::NotAnalysable, false},
         {"seed left of the image", &bar, -1, 1, 0, 255, true, false, AnalysisFailure::SeedOutside, false},
         {"seed above the image", &bar, 1, -1, 0, 255, true, false, AnalysisFailure::SeedOutside, false},
         {"seed on background", &bar, 0, 0, 0, 255, true, false, AnalysisFailure::SeedNotParticle, false},
@@ -124,6 +124,12 @@ TEST(AnalysisDriver, RefusalsSayWhyAndKeepTheBlock)
         EXPECT_EQ(analysis.Run(&p, &d), 0);
         EXPECT_EQ(analysis.GetFailure(), c.failure);
         EXPECT_NE(std::string(AnalysisFailureText(c.failure)), AnalysisFailureText(AnalysisFailure::None));
+        // An image that cannot be measured is refused with the verdict's reason.
+        if (c.failure == AnalysisFailure::NotAnalysable) {
+            EXPECT_NE(analysis.GetFailureText().find("24 bits"), std::string::npos) << analysis.GetFailureText();
+        } else {
+            EXPECT_EQ(analysis.GetFailureText(), AnalysisFailureText(c.failure));
+        }
         EXPECT_FALSE(d.pContour || d.pSteps || d.pHybrid || d.pBoxes || d.pMass);
         EXPECT_EQ(d.nLines[1], 2);
         const bool showCalled = !progress.events.empty() && progress.events.front().kind == 'S';

@@ -266,3 +266,27 @@ TEST_F(CliAllTest, StatusAndRefusedOptions)
         EXPECT_TRUE(r.out.empty());
     }
 }
+
+// Every indexed encoding gives the table of its uncompressed 8-bit twin.
+TEST_F(CliAllTest, EncodedImagesGiveTheirTwinsTable)
+{
+    const std::string dir = std::string(ZANDRY_SOURCE_DIR) + "/tests/fixtures/inputs/";
+    for (const char* name : {"one_bit", "four_bit", "four_bit_rle4", "eight_bit_rle8", "eight_bit_top_down",
+                             "core_header", "header_124"}) {
+        SCOPED_TRACE(name);
+        const std::string file = dir + name + ".bmp", twin = dir + name + ".twin.bmp";
+        int rows = 0;
+        for (const char* value : {"0", "1"}) {
+            const std::string args = std::string(" --all --particle ") + value + " --fit 1:6 -j 3";
+            const RunResult encoded = Run("'" + file + "'" + args);
+            const RunResult plain = Run("'" + twin + "'" + args);
+            EXPECT_EQ(encoded.status, plain.status) << encoded.err;
+            std::string expected = plain.out;
+            for (size_t at; (at = expected.find(twin)) != std::string::npos;)
+                expected.replace(at, twin.size(), file);
+            EXPECT_EQ(encoded.out, expected);
+            rows += Lines(encoded.out) - 1;
+        }
+        EXPECT_GT(rows, 0);
+    }
+}

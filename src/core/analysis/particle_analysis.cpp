@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/analysis/parallel_tasks.h"
+
 const char* AnalysisFailureText(AnalysisFailure f)
 {
     switch (f) {
@@ -13,7 +15,7 @@ const char* AnalysisFailureText(AnalysisFailure f)
     case AnalysisFailure::NoImage:
         return "there is no image to analyse";
     case AnalysisFailure::NotAnalysable:
-        return "the image is not an uncompressed 8-bit image with a colour table";
+        return "the image cannot be read by its colour indexes";
     case AnalysisFailure::SeedOutside:
         return "the clicked pixel lies outside the image";
     case AnalysisFailure::SeedNotParticle:
@@ -28,6 +30,13 @@ const char* AnalysisFailureText(AnalysisFailure f)
     return "the analysis did not run";
 }
 
+std::string CParticleAnalysis::GetFailureText() const
+{
+    if (m_failure == AnalysisFailure::NotAnalysable && !WhyNotAttached().empty())
+        return WhyNotAttached();
+    return AnalysisFailureText(m_failure);
+}
+
 CParticleAnalysis::CParticleAnalysis(CProgressTarget* pProgress) : m_pProgress(pProgress ? pProgress : &m_silent) {}
 
 CParticleAnalysis::~CParticleAnalysis() { Release(); }
@@ -35,7 +44,17 @@ CParticleAnalysis::~CParticleAnalysis() { Release(); }
 void CParticleAnalysis::StageDone()
 {
     ++m_nStagesDone;
-    m_pProgress->SetGeneralPos(int(int64_t(m_nStagesDone) * 100 / m_nStages));
+    // A stage run on its own, outside Run, has no stage count to divide by.
+    if (m_nStages > 0)
+        m_pProgress->SetGeneralPos(int(int64_t(m_nStagesDone) * 100 / m_nStages));
+}
+
+int CParticleAnalysis::ThreadsFor(int64_t work) const
+{
+    if (m_nThreads > 0)
+        return m_nThreads;
+    // Below a few milliseconds of work, starting threads costs more than it saves.
+    return work >= (int64_t(1) << 22) ? MachineThreads() : 1;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/analysis/analysis_params.h"
@@ -11,7 +12,7 @@
 #include "core/analysis/work_image.h"
 #include "core/graph/graph_data.h"
 
-class CBoxGrid;
+struct BoxSizes;
 
 enum class AnalysisFailure {
     None,
@@ -40,6 +41,15 @@ public:
     // (a degenerate particle, out of memory) closes the display.
     int Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
     AnalysisFailure GetFailure() const { return m_failure; }
+    // Why the last run did not happen, in full: for an image that cannot be
+    // measured the verdict's own reason, else AnalysisFailureText.
+    std::string GetFailureText() const;
+
+    // Threads the stages may use: 0 (the default) lets large particles use
+    // every core and keeps small ones on the calling thread; n > 0 uses up
+    // to n threads whatever the size. The results, and every progress call,
+    // are the same for any number.
+    void SetThreads(int n) { m_nThreads = n < 0 ? 0 : n; }
 
     // The stages, in the order Run calls them. Each returns non-zero.
     int TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
@@ -62,11 +72,22 @@ public:
 private:
     // ++m_nStagesDone and the general bar set from it.
     void StageDone();
-    // The stage frame both box methods share: the grid over the contour's
-    // box, marked by `mark`, counted at every step, with the stage bar.
-    std::vector<float> CountMarkedBoxes(const GRAPHDATA* pData, const std::function<void(CBoxGrid&)>& mark);
+    // Threads for a stage of about `work` elementary operations.
+    int ThreadsFor(int64_t work) const;
+    // The stage frame both box methods share: `prepare` is given the
+    // distinct box sides of the steps and returns how to count them, in
+    // groups that go to the threads; every step gets its side's count, with
+    // the stage bar.
+    struct BoxCounter {
+        std::vector<size_t> groups; // group g: sides groups[g] ... groups[g + 1] - 1
+        // out[k - k0] = the count for side k, k0 <= k < k1, on the thread `slot`.
+        std::function<void(size_t k0, size_t k1, uint64_t* out, int slot)> count;
+    };
+    std::vector<float> CountMarkedBoxes(const GRAPHDATA* pData, int nThreads,
+                                        const std::function<BoxCounter(const BoxSizes&)>& prepare);
 
     CProgressTarget m_silent;
     CProgressTarget* m_pProgress;
     AnalysisFailure m_failure = AnalysisFailure::None;
+    int m_nThreads = 0;
 };

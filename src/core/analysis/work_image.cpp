@@ -1,6 +1,13 @@
 #include "core/analysis/work_image.h"
 
 #include "core/image/dib.h"
+#include "core/image/dib_indexes.h"
+
+#include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 CWorkImage::~CWorkImage() { Release(); }
 
@@ -9,7 +16,13 @@ bool CWorkImage::Attach(HGLOBAL hDib, bool bKeepLocked)
     Release();
     m_hDibBlock = hDib;
     m_nWidth = m_nRowBytes = m_nHeight = m_nColors = 0;
-    if (!hDib || !DibIsAnalysable(hDib))
+    m_strWhyNot.clear();
+    if (!hDib) {
+        m_strWhyNot = "there is no image";
+        return false;
+    }
+    // Other indexed images are decoded once into rows of the 8-bit layout.
+    if (!DibIsAnalysable(hDib) && !DibReadIndexes(hDib, &m_plane, &m_strWhyNot))
         return false;
     const uint8_t* p = GlobalLock(hDib);
     if (!p)
@@ -18,6 +31,11 @@ bool CWorkImage::Attach(HGLOBAL hDib, bool bKeepLocked)
     m_nWidth = DibPixelWidth(p);
     m_nHeight = DibPixelHeight(p);
     m_nRowBytes = int32_t(DibRowBytes(m_nWidth, 8)); // fits: the rows are at most 2 GiB
+    if (!m_plane.empty()) {
+        GlobalUnlock(hDib);
+        m_pBits = bKeepLocked ? m_plane.data() : nullptr;
+        return true;
+    }
     m_pBits = DibBitsPtr(p);
     if (!bKeepLocked) {
         GlobalUnlock(hDib);
@@ -32,6 +50,10 @@ bool CWorkImage::Lock()
         return true;
     if (!m_hDibBlock || m_nWidth <= 0)
         return false;
+    if (!m_plane.empty()) {
+        m_pBits = m_plane.data();
+        return true;
+    }
     const uint8_t* p = GlobalLock(m_hDibBlock);
     if (!p)
         return false;
@@ -42,7 +64,8 @@ bool CWorkImage::Lock()
 bool CWorkImage::Unlock()
 {
     if (m_pBits) {
-        GlobalUnlock(m_hDibBlock);
+        if (m_plane.empty())
+            GlobalUnlock(m_hDibBlock);
         m_pBits = nullptr;
     }
     return true;
@@ -51,7 +74,12 @@ bool CWorkImage::Unlock()
 void CWorkImage::Release()
 {
     Unlock();
-    std::vector<uint8_t>().swap(m_mask);
+    m_mask.Reset();
+    m_nMaskWords = 0;
+    std::vector<FillRun>().swap(m_runs);
+    m_fillMinX = m_fillMinY = 0;
+    m_fillMaxX = m_fillMaxY = -1;
+    std::vector<uint8_t>().swap(m_plane);
 }
 
 bool CWorkImage::GetPixel(int32_t x, int32_t y, int32_t* pValue) const
@@ -65,54 +93,147 @@ bool CWorkImage::GetPixel(int32_t x, int32_t y, int32_t* pValue) const
 
 bool CWorkImage::IsFilled(int32_t x, int32_t y) const
 {
-    return IsInside(x, y) && !m_mask.empty() && m_mask[size_t(y) * size_t(m_nWidth) + size_t(x)] != 0;
+    if (!IsInside(x, y) || !m_mask.Data())
+        return false;
+    const uint64_t* row = m_mask.As<uint64_t>() + size_t(y) * m_nMaskWords;
+    return (row[size_t(x) >> 6] >> (x & 63)) & 1;
+}
+
+namespace {
+
+// Bit k set where p[k] == v, for k = 0 ... 63.
+inline uint64_t EqualBits64(const uint8_t* p, uint8_t v)
+{
+#ifdef __SSE2__
+    const __m128i vv = _mm_set1_epi8(char(v));
+    uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        bits |= uint64_t(uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, vv)))) << (16 * k);
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int k = 0; k < 64; ++k)
+        bits |= uint64_t(p[k] == v) << k;
+    return bits;
+#endif
+}
+
+inline int Ctz(uint64_t v) { return __builtin_ctzll(v); }
+inline int Clz(uint64_t v) { return __builtin_clzll(v); }
+
+// Bits lo ... hi (0 <= lo <= hi <= 63).
+inline uint64_t BitRange(int lo, int hi) { return (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo); }
+
+} // namespace
+
+uint64_t CWorkImage::OpenBits(int32_t y, size_t w, uint8_t value) const
+{
+    const uint8_t* row = m_pBits + size_t(y) * size_t(m_nRowBytes);
+    const size_t x0 = w << 6;
+    uint64_t eq;
+    if (x0 + 64 <= size_t(m_nWidth)) {
+        eq = EqualBits64(row + x0, value);
+    } else {
+        // The last word of the row: never a byte past the row's pixels.
+        eq = 0;
+        for (size_t x = x0; x < size_t(m_nWidth); ++x)
+            eq |= uint64_t(row[x] == value) << (x - x0);
+    }
+    return eq & ~m_mask.As<uint64_t>()[size_t(y) * m_nMaskWords + w];
 }
 
 int32_t CWorkImage::FillParticle(int32_t x, int32_t y, int32_t value)
 {
-    if (!IsInside(x, y) || !m_pBits)
+    m_runs.clear();
+    m_fillMinX = m_fillMinY = 0;
+    m_fillMaxX = m_fillMaxY = -1;
+    if (!IsInside(x, y) || !m_pBits || value < 0 || value > 255)
         return 0;
-    const size_t W = size_t(m_nWidth);
-    if (m_mask.empty())
-        m_mask.assign(W * size_t(m_nHeight), 0);
-    auto open = [&](int32_t px, int32_t py) {
-        return m_pBits[size_t(py) * size_t(m_nRowBytes) + size_t(px)] == value && !m_mask[size_t(py) * W + size_t(px)];
-    };
-    if (!open(x, y))
+    if (!m_mask.Data()) {
+        m_nMaskWords = (size_t(m_nWidth) + 63) / 64;
+        m_mask.Allocate(m_nMaskWords * size_t(m_nHeight) * sizeof(uint64_t));
+    }
+    const uint8_t v = uint8_t(value);
+    const size_t lastWord = m_nMaskWords - 1;
+    uint64_t* const mask = m_mask.As<uint64_t>();
+    if (!((OpenBits(y, size_t(x) >> 6, v) >> (x & 63)) & 1))
         return 0;
 
-    // Scan-line fill over an explicit stack of seeds: each seed's row run is
-    // marked once, and one seed is pushed per open run found above or below.
+    // Scan-line fill over an explicit stack of seeds, a word of 64 pixels at
+    // a time: each seed's row run is marked once, and one seed is pushed per
+    // open run found above or below it.
     struct Seed {
         int32_t x, y;
     };
     std::vector<Seed> stack{{x, y}};
     int64_t count = 0;
+    int32_t minX = x, maxX = x, minY = y, maxY = y;
     while (!stack.empty()) {
         const Seed s = stack.back();
         stack.pop_back();
-        if (!open(s.x, s.y))
+        size_t w = size_t(s.x) >> 6;
+        const int b = s.x & 63;
+        const uint64_t here = OpenBits(s.y, w, v);
+        if (!((here >> b) & 1))
             continue;
-        int32_t left = s.x, right = s.x;
-        while (left > 0 && open(left - 1, s.y))
-            --left;
-        while (right < m_nWidth - 1 && open(right + 1, s.y))
-            ++right;
-        uint8_t* row = &m_mask[size_t(s.y) * W];
-        for (int32_t j = left; j <= right; ++j)
-            row[j] = 1;
+        // Left end: the highest closed bit below the seed, word by word.
+        int32_t left;
+        {
+            uint64_t closed = ~here & (b ? ~uint64_t(0) >> (64 - b) : 0);
+            size_t k = w;
+            while (!closed && k > 0) {
+                --k;
+                closed = ~OpenBits(s.y, k, v);
+            }
+            left = closed ? int32_t((k << 6) + size_t(64 - Clz(closed))) : 0;
+        }
+        // Right end: the lowest closed bit above the seed; bits past the
+        // row's end are never open.
+        int32_t right;
+        {
+            uint64_t closed = ~here & (b == 63 ? 0 : ~uint64_t(0) << (b + 1));
+            size_t k = w;
+            while (!closed && k < lastWord) {
+                ++k;
+                closed = ~OpenBits(s.y, k, v);
+            }
+            right = closed ? int32_t((k << 6) + size_t(Ctz(closed))) - 1 : m_nWidth - 1;
+        }
+        // Mark the run.
+        uint64_t* row = mask + size_t(s.y) * m_nMaskWords;
+        const size_t wl = size_t(left) >> 6, wr = size_t(right) >> 6;
+        if (wl == wr) {
+            row[wl] |= BitRange(left & 63, right & 63);
+        } else {
+            row[wl] |= BitRange(left & 63, 63);
+            for (size_t k = wl + 1; k < wr; ++k)
+                row[k] = ~uint64_t(0);
+            row[wr] |= BitRange(0, right & 63);
+        }
         count += right - left + 1;
+        m_runs.push_back({s.y, left, right});
+        minX = std::min(minX, left);
+        maxX = std::max(maxX, right);
+        minY = std::min(minY, s.y);
+        maxY = std::max(maxY, s.y);
+        // One seed at the start of every open run above and below.
         for (int32_t ny : {s.y + 1, s.y - 1}) {
             if (ny < 0 || ny >= m_nHeight)
                 continue;
-            bool inRun = false;
-            for (int32_t j = left; j <= right; ++j) {
-                const bool o = open(j, ny);
-                if (o && !inRun)
-                    stack.push_back({j, ny});
-                inRun = o;
+            uint64_t carry = 0;
+            for (size_t k = wl; k <= wr; ++k) {
+                uint64_t open = OpenBits(ny, k, v) & BitRange(k == wl ? left & 63 : 0, k == wr ? right & 63 : 63);
+                for (uint64_t starts = open & ~((open << 1) | carry); starts; starts &= starts - 1)
+                    stack.push_back({int32_t((k << 6) + size_t(Ctz(starts))), ny});
+                carry = open >> 63;
             }
         }
     }
+    m_fillMinX = minX;
+    m_fillMaxX = maxX;
+    m_fillMinY = minY;
+    m_fillMaxY = maxY;
     return int32_t(count);
 }

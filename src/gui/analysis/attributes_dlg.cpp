@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "gui/analysis/dialog_centre.h"
+#include "gui/framework/dialog_position.h"
 #include "gui/analysis/modal_dialog.h"
 #include "gui/framework/dialog_colors.h"
 #include "gui/framework/mdi_frame_wnd.h"
@@ -65,6 +65,7 @@ int CAttributesDlg::DoModal()
 bool CAttributesDlg::OnInitDialog()
 {
     m_btnDefault->setChecked(m_pDefault && *m_pDefault);
+    adjustSize(); // before the first show, so the centring uses the final size
     CentreWindowOn(this, m_ptCenter);
     return true;
 }

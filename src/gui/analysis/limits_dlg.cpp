@@ -10,7 +10,7 @@
 
 #include "core/analysis/limits_correction.h"
 #include "core/render/format_fixed.h"
-#include "gui/analysis/dialog_centre.h"
+#include "gui/framework/dialog_position.h"
 #include "gui/analysis/modal_dialog.h"
 #include "gui/framework/dialog_colors.h"
 #include "gui/framework/mdi_frame_wnd.h"
@@ -96,6 +96,7 @@ int CLimitsDlg::DoModal()
 
 bool CLimitsDlg::OnInitDialog()
 {
+    adjustSize(); // before the first show, so the centring uses the final size
     CentreWindowOn(this, m_ptCenter);
     ExchangeValues(false);
     m_editMin->setFocus();

@@ -9,7 +9,7 @@
 #include "core/analysis/particle_analysis.h"
 #include "core/graph/graph_data.h"
 #include "core/image/dib.h"
-#include "core/image/dib_verdict.h"
+#include "core/image/dib_indexes.h"
 #include "gui/analysis/analysis_menu.h"
 #include "gui/analysis/analysis_messages.h"
 #include "gui/analysis/analysis_resource.h"
@@ -149,11 +149,12 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     CZandryDoc* pDoc = GetDocument();
     HGLOBAL hDib = pDoc ? pDoc->GetDibBlock() : nullptr;
 
-    // Only a block the analysis can read is probed; any other image is
-    // refused with its reason rather than read as if it had 8-bit rows.
-    const std::string why = hDib ? DibWhyNotAnalysable(hDib) : std::string();
+    // Only a block the analysis can read is probed, by its own layout; any
+    // other image is refused with its reason.
+    const std::string why = hDib ? DibWhyNotIndexed(hDib) : std::string();
     if (!why.empty()) {
-        ShowMessageBox(nullptr, QString::fromStdString(why), QString(), MB_OK | MB_ICONINFORMATION);
+        ShowMessageBox(nullptr, QString::fromStdString("This image cannot be measured: " + why + "."), QString(),
+                       MB_OK | MB_ICONINFORMATION);
         return;
     }
     int32_t v = -1;
@@ -161,13 +162,10 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     if (hDib) {
         CGlobalLock lock(hDib);
         const uint8_t* p = lock.get();
-        const uint8_t* pBits = p ? DibBitsPtr(p) : nullptr;
-        if (pBits) {
-            const int32_t w = DibPixelWidth(p), h = DibPixelHeight(p);
-            if (x >= 0 && yv >= 0 && x < w && yv < h) {
-                r = h - 1 - yv;
-                v = pBits[uint64_t(r) * DibRowBytes(w, 8) + uint64_t(x)];
-            }
+        const int32_t h = p ? DibPixelHeight(p) : 0;
+        if (yv >= 0 && yv < h) {
+            r = h - 1 - yv;
+            v = DibPixelIndex(hDib, x, r);
         }
     }
 

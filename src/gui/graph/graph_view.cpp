@@ -1,12 +1,22 @@
 #include "gui/graph/graph_view.h"
 
+#include <QContextMenuEvent>
+#include <QPainter>
+
 #include "core/render/graph_page.h"
 #include "gui/framework/print_info.h"
 #include "gui/framework/wait_cursor.h"
+#include "gui/graph/graph_clipboard.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/render/page_painter.h"
 
-CGraphView::CGraphView() = default;
+CGraphView::CGraphView()
+    : m_cfGraph(kGraphMimeType)
+{
+    // The menu opens on the right button's press, as the view's own command.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+}
 
 CGraphDoc* CGraphView::GetDocument() const
 {
