@@ -1,25 +1,14 @@
 #include "cli_fits.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <climits>
 
+#include "cli_numbers.h"
 #include "json_writer.h"
 #include "core/render/line_texts.h"
 
 namespace {
 
-bool ParseIndex(const std::string& s, int32_t* out)
-{
-    if (s.empty() || s[0] < '0' || s[0] > '9')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end || v > INT32_MAX)
-        return false;
-    *out = static_cast<int32_t>(v);
-    return true;
-}
+bool ParseIndex(const std::string& s, int32_t* out) { return ParseDigits(s, 0, INT32_MAX, out); }
 
 const char* MethodName(int page)
 {
@@ -54,7 +43,7 @@ void ApplyFits(const std::vector<CFitRange>& ranges, GRAPHDATA* data)
             continue;
         data->nLines[page] = ranges.size() > 1 ? 2 : 1;
         for (int line = 1; line <= 2; ++line) {
-            // The editor clears line 2's ends when one line is chosen.
+            // One line: line 2's ends are 0, so that no second line is fitted.
             const CFitRange r = static_cast<size_t>(line) <= ranges.size() ? ranges[line - 1] : CFitRange{0, 0};
             LineFrom(*data, page, line) = r.from;
             LineTo(*data, page, line) = r.to;

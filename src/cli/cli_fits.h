@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/graph/graph_data.h"
-#include "core/render/line_fit.h"
+#include "core/numerics/line_fit.h"
 
 class CJsonWriter;
 

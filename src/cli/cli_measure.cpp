@@ -1,6 +1,8 @@
 #include "cli_measure.h"
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/analysis/analysis_params.h"
 #include "core/analysis/particle_analysis.h"
@@ -10,6 +12,7 @@
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
+#include "core/image/dib_indexes.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
 
@@ -25,30 +28,12 @@ int Fail(std::ostream& err, int status, const std::string& line)
     return status;
 }
 
-// Why a readable bitmap cannot be analysed, or empty when it can.
-std::string WhyNotAnalysable(HGLOBAL hDib)
+// Whether `path` names the file standard output already is (-o /dev/stdout).
+bool IsStandardOutput(const std::string& path)
 {
-    if (DibIsAnalysable(hDib))
-        return std::string();
-    CGlobalLock lock(hDib);
-    const uint8_t* p = lock.get();
-    if (lock.size() < kCoreHeaderSize)
-        return "the image is empty";
-    const int32_t w = DibPixelWidth(p), h = DibPixelHeight(p);
-    if (w < 0 || h < 0)
-        return "DIB is too large (negative width or height)";
-    if (w == 0 || h == 0)
-        return "the image is empty";
-    if (DibBitCount(p) != 8)
-        return "the image has " + std::to_string(DibBitCount(p)) +
-               " bits per pixel; only 8-bit images with a colour table can be analysed";
-    if (DibCompression(p) != BI_RGB)
-        return "the image is compressed; only uncompressed 8-bit images can be analysed";
-    if (DibColorCount(p) == 0)
-        return "the image has no colour table";
-    if (DibRowBytes(w, 8) * uint64_t(h) > kMaxAnalysablePixelBytes)
-        return "the image is too large to analyse (more than 2 GiB of pixels)";
-    return "the image's pixel rows do not fit its block";
+    struct stat named {}, out {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 && named.st_dev == out.st_dev &&
+           named.st_ino == out.st_ino;
 }
 
 } // namespace
@@ -67,7 +52,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         return Fail(err, kExitInput, "cannot read " + std::string(e.what()));
     }
 
-    const std::string why = WhyNotAnalysable(dib.get());
+    // The core's verdict on what can be measured; this tool only shows it.
+    const std::string why = DibWhyNotIndexed(dib.get());
     if (!why.empty())
         return Fail(err, kExitInput, path + ": cannot analyse: " + why);
 
@@ -86,7 +72,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                             std::to_string(image.height) + " image");
         // Rows are stored bottom-up; the seed's Y counts from the top.
         const int32_t storedRow = image.height - 1 - opts.seedY;
-        const uint8_t seedValue = DibBitsPtr(p)[size_t(storedRow) * DibRowBytes(image.width, 8) + size_t(opts.seedX)];
+        const int32_t seedValue = DibPixelIndex(dib.get(), opts.seedX, storedRow);
         image.particle = opts.haveParticle ? opts.particle : seedValue;
         if (seedValue != image.particle)
             return Fail(err, kExitNothing,
@@ -98,7 +84,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     params.hDibBlock = dib.get();
     params.bHybrid = opts.hybrid;
     params.bBoxCount = opts.boxCount;
-    params.bMass = opts.mass;
+    params.bMass = opts.coveringSet;
     params.fMinStep = opts.minStep;
     params.fMaxStep = opts.maxStep;
     params.nSteps = opts.steps;
@@ -111,7 +97,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     GRAPHDATA data;
     GraphDataInit(&data);
     CParticleAnalysis analysis;
-    analysis.SetThreads(opts.threads);
+    analysis.SetThreads(opts.jobs);
     if (!analysis.Run(&params, &data)) {
         const AnalysisFailure f = analysis.GetFailure();
         const int status = f == AnalysisFailure::SeedNotParticle || f == AnalysisFailure::Degenerate
@@ -119,9 +105,12 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                                : kExitInput;
         return Fail(err, status,
                     (status == kExitNothing ? "nothing to measure: " : path + ": cannot analyse: ") +
-                        std::string(AnalysisFailureText(f)));
+                        analysis.GetFailureText());
     }
 
+    // A graph stream sent to standard output is left alone there: a report
+    // after it would make it unreadable.
+    const bool streamOnStdout = !opts.outGra.empty() && IsStandardOutput(opts.outGra);
     if (!opts.outGra.empty()) {
         try {
             CAtomicFileWriter writer(opts.outGra);
@@ -144,6 +133,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     if (!warning.empty())
         err << "zandry-measure: " << warning << "\n";
 
+    if (streamOnStdout)
+        return kExitMeasured;
     if (opts.format == CMeasureOptions::json) {
         WriteJsonReport(out, opts, image, data);
     } else {

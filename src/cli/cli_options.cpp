@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli_numbers.h"
 #include "core/analysis/limits_correction.h"
 #include "cli_svg.h"
 
@@ -23,19 +24,6 @@ std::vector<std::string> SplitCommas(const std::string& s)
     }
 }
 
-bool ParseInt(const std::string& s, long lo, long hi, int32_t* out)
-{
-    if (s.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end || v < lo || v > hi)
-        return false;
-    *out = int32_t(v);
-    return true;
-}
-
 bool Fail(std::string* error, const std::string& text)
 {
     *error = text;
@@ -45,8 +33,8 @@ bool Fail(std::string* error, const std::string& text)
 bool ParseSeed(const std::string& value, CMeasureOptions* o, std::string* error)
 {
     auto parts = SplitCommas(value);
-    if (parts.size() != 2 || !ParseInt(parts[0], INT32_MIN, INT32_MAX, &o->seedX) ||
-        !ParseInt(parts[1], INT32_MIN, INT32_MAX, &o->seedY))
+    if (parts.size() != 2 || !ParseWholeNumber(parts[0], INT32_MIN, INT32_MAX, &o->seedX) ||
+        !ParseWholeNumber(parts[1], INT32_MIN, INT32_MAX, &o->seedY))
         return Fail(error, "--seed takes X,Y: two whole numbers, e.g. --seed 120,85");
     o->haveSeed = true;
     return true;
@@ -57,7 +45,7 @@ bool ParseLimits(const std::string& value, CMeasureOptions* o, std::string* erro
     auto parts = SplitCommas(value);
     if (parts.size() != 3)
         return Fail(error, "--limits takes MIN,MAX,STEPS, e.g. --limits 0,0.5,50");
-    // Corrected as the limits dialog corrects typed input: never refused.
+    // Corrected as every typed limit is: never refused.
     CorrectLimitsFromText(parts[0].c_str(), parts[1].c_str(), parts[2].c_str(), &o->minStep, &o->maxStep,
                           &o->steps);
     return true;
@@ -65,7 +53,7 @@ bool ParseLimits(const std::string& value, CMeasureOptions* o, std::string* erro
 
 bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* error)
 {
-    o->hybrid = o->boxCount = o->mass = false;
+    o->hybrid = o->boxCount = o->coveringSet = false;
     if (value == "none")
         return true;
     for (const std::string& m : SplitCommas(value)) {
@@ -74,9 +62,27 @@ bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* err
         else if (m == "box")
             o->boxCount = true;
         else if (m == "mass")
-            o->mass = true;
+            o->coveringSet = true;
         else
             return Fail(error, "--methods takes a comma list of hybrid, box, mass, or none (got \"" + m + "\")");
+    }
+    return true;
+}
+
+// --all measures every particle: no seed, one table, no per-particle files.
+bool CheckAllOptions(CMeasureOptions* o, std::string* error)
+{
+    if (o->haveSeed)
+        return Fail(error, "--all measures every particle: it takes no --seed");
+    if (!o->outGra.empty() || !o->svgPrefix.empty())
+        return Fail(error, "--all writes one table: it takes no -o or --svg");
+    if (!o->haveFormat)
+        o->format = CMeasureOptions::csv;
+    else if (o->format == CMeasureOptions::text)
+        return Fail(error, "--all writes --format csv or json");
+    if (!o->haveParticle) {
+        o->particle = 255; // no clicked pixel to read it from
+        o->haveParticle = true;
     }
     return true;
 }
@@ -86,32 +92,43 @@ bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* err
 const char* MeasureUsage()
 {
     return "usage: zandry-measure IMAGE.bmp --seed X,Y [options]\n"
+           "       zandry-measure IMAGE.bmp... --all [options]\n"
            "Measures the particle under the pixel X,Y (column from the left, row from the top)\n"
            "of an 8-bit bitmap: contour, perimeter, Feret diameter, area, and the hybrid,\n"
            "box counting and covering set series.\n"
            "\n"
            "options:\n"
            "  --seed X,Y               the clicked pixel (required)\n"
-           "  --particle V             particle pixel value 0-255 (default: the seed pixel's value)\n"
+           "  --particle V             particle pixel value 0-255 (default: the seed pixel's value;\n"
+           "                           255 with --all)\n"
            "  --limits MIN,MAX,STEPS   step limits as fractions of the Feret diameter and the\n"
            "                           number of steps (default 0,0.5,50; corrected into\n"
            "                           0-0.6 and 1-5000 as the limits dialog does)\n"
-           "  --methods LIST           comma list of hybrid, box, mass, or none (default all)\n"
+           "  --methods LIST           comma list of hybrid, box (box counting), mass (the\n"
+           "                           covering set), or none (default all)\n"
            "  --no-area                do not compute the particle's area\n"
-           "  -o FILE.gra              save the measurement as a graph file\n"
-           "  --format text|json       report format on standard output (default text)\n"
+           "  -o FILE.gra              save the measurement as a graph file (-o /dev/stdout\n"
+           "                           writes the graph file alone on standard output)\n"
+           "  --format text|json|csv   report format on standard output (default text; csv or\n"
+           "                           json with --all, default csv)\n"
            "  --fit FROM:TO            fit line 1 over the steps FROM to TO (indices from 0) on\n"
            "                           every measured method page; a second --fit gives line 2\n"
            "  --svg PREFIX             draw the pages as PREFIX-0.svg (general information) and\n"
            "                           PREFIX-1.svg ... PREFIX-3.svg (the measured methods)\n"
            "  --page-size W,H          size of the drawn pages in pixels (default 1000,700)\n"
-           "  -j N                     threads for the analysis (default: every core for a\n"
-           "                           large particle, one for a small one); the results are\n"
-           "                           the same for any number\n"
+           "  --all                    measure every particle of every image given into one\n"
+           "                           table, one row per particle (see --format)\n"
+           "  --min-pixels N           with --all, skip particles of fewer than N pixels\n"
+           "                           (default 10)\n"
+           "  -j N                     threads (default: one per core): with --all, particles\n"
+           "                           measured side by side; otherwise the analysis of a large\n"
+           "                           particle; the results are the same for any number\n"
            "  -h, --help               show this help\n"
            "  --version                show the version\n"
            "\n"
-           "exit status: 0 measured, 1 nothing to measure, 2 usage or input error\n";
+           "exit status: 0 measured, 1 nothing to measure, 2 usage or input error; with --all\n"
+           "0 when every image was measured, 1 when no particle was found, 2 when an image\n"
+           "failed (the others are still measured)\n";
 }
 
 ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::string* error)
@@ -137,7 +154,7 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
         } else if (arg == "--particle") {
             if (!value(&v))
                 return ParseResult::error;
-            if (!ParseInt(v, 0, 255, &o->particle)) {
+            if (!ParseWholeNumber(v, 0, 255, &o->particle)) {
                 *error = "--particle takes a pixel value from 0 to 255";
                 return ParseResult::error;
             }
@@ -164,8 +181,30 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
                 o->format = CMeasureOptions::text;
             else if (v == "json")
                 o->format = CMeasureOptions::json;
+            else if (v == "csv")
+                o->format = CMeasureOptions::csv;
             else {
-                *error = "--format takes text or json";
+                *error = "--format takes text, json or csv";
+                return ParseResult::error;
+            }
+            o->haveFormat = true;
+        } else if (arg == "--all") {
+            o->all = true;
+        } else if (arg == "--min-pixels") {
+            if (!value(&v))
+                return ParseResult::error;
+            if (!ParseDigits(v, 0, INT32_MAX, &o->minPixels)) {
+                *error = "--min-pixels takes a pixel count from 0";
+                return ParseResult::error;
+            }
+        } else if (arg == "-j" || (arg.size() > 2 && arg.compare(0, 2, "-j") == 0)) {
+            // -j N or -jN, as make and ninja take it.
+            if (arg.size() > 2)
+                v = arg.substr(2);
+            else if (!value(&v))
+                return ParseResult::error;
+            if (!ParseDigits(v, 1, 4096, &o->jobs)) {
+                *error = "-j takes a thread count from 1 to 4096";
                 return ParseResult::error;
             }
         } else if (arg == "--fit") {
@@ -184,28 +223,31 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
                 *error = "--svg needs a file name prefix";
                 return ParseResult::error;
             }
-        } else if (arg == "-j") {
-            if (!value(&v))
-                return ParseResult::error;
-            if (!ParseInt(v, 1, 1024, &o->threads)) {
-                *error = "-j takes a number of threads from 1 to 1024";
-                return ParseResult::error;
-            }
         } else if (arg == "--page-size") {
             if (!value(&v) || !ParsePageSize(v, &o->pageWidth, &o->pageHeight, error))
                 return ParseResult::error;
         } else if (arg.size() > 1 && arg[0] == '-') {
             *error = "unknown option " + arg + " (see --help)";
             return ParseResult::error;
-        } else if (o->imagePath.empty()) {
-            o->imagePath = arg;
         } else {
-            *error = "only one image can be measured at a time (got " + o->imagePath + " and " + arg + ")";
-            return ParseResult::error;
+            if (o->imagePaths.empty())
+                o->imagePath = arg;
+            o->imagePaths.push_back(arg);
         }
     }
     if (o->imagePath.empty()) {
         *error = "no image given (see --help)";
+        return ParseResult::error;
+    }
+    if (o->all)
+        return CheckAllOptions(o, error) ? ParseResult::ok : ParseResult::error;
+    if (o->imagePaths.size() > 1) {
+        *error = "only one image can be measured at a time (got " + o->imagePaths[0] + " and " + o->imagePaths[1] +
+                 "; --all measures many)";
+        return ParseResult::error;
+    }
+    if (o->format == CMeasureOptions::csv) {
+        *error = "--format csv writes the table of --all";
         return ParseResult::error;
     }
     if (!o->haveSeed) {

@@ -8,7 +8,8 @@
 #include "cli_fits.h"
 
 struct CMeasureOptions {
-    std::string imagePath;
+    std::string imagePath;            // the first image
+    std::vector<std::string> imagePaths; // every image, in the order given
     bool haveSeed = false;
     int32_t seedX = 0; // column from the left
     int32_t seedY = 0; // row from the top of the displayed image
@@ -19,16 +20,22 @@ struct CMeasureOptions {
     int32_t steps = 50;
     bool hybrid = true;
     bool boxCount = true;
-    bool mass = true;
+    bool coveringSet = true; // --methods mass
     bool computeArea = true;
     std::string outGra;
-    enum Format { text, json } format = text;
+    enum Format { text, json, csv } format = text;
+    bool haveFormat = false;
+    // Every particle of every image (--all).
+    bool all = false;
+    int32_t minPixels = 10;
+    // Threads: with --all, particles side by side; else the analysis of one
+    // particle. 0: one per core (as many as the particle's size pays for).
+    int32_t jobs = 0;
     // Fitted lines and page drawings.
     std::vector<CFitRange> fits; // line 1, line 2
     std::string svgPrefix;
     int32_t pageWidth = 1000;
     int32_t pageHeight = 700;
-    int32_t threads = 0; // 0: as many as the particle's size pays for
 };
 
 enum class ParseResult { ok, help, version, error };

@@ -64,7 +64,7 @@ void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
     if (d.bBoxCount)
         out << "       boxes";
     if (d.bMass)
-        out << "        mass";
+        out << "  covering set";
     out << "\n";
     for (size_t i = 0; i < d.pSteps->size(); ++i) {
         const float step = (*d.pSteps)[i];
@@ -76,7 +76,7 @@ void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
         if (d.bBoxCount)
             out << Format("  %10.0f", At(d.pBoxes, i));
         if (d.bMass)
-            out << Format("  %10.0f", At(d.pMass, i));
+            out << Format("  %12.0f", At(d.pMass, i));
         out << "\n";
     }
 }

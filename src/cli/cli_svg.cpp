@@ -1,8 +1,6 @@
 #include "cli_svg.h"
 
-#include <cerrno>
-#include <cstdlib>
-
+#include "cli_numbers.h"
 #include "core/platform/file.h"
 #include "core/render/graph_page.h"
 #include "core/render/svg_writer.h"
@@ -12,18 +10,7 @@ namespace {
 constexpr long kMinSide = 100;
 constexpr long kMaxSide = 20000;
 
-bool ParseSide(const std::string& s, int32_t* out)
-{
-    if (s.empty() || s[0] < '0' || s[0] > '9')
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end || v < kMinSide || v > kMaxSide)
-        return false;
-    *out = static_cast<int32_t>(v);
-    return true;
-}
+bool ParseSide(const std::string& s, int32_t* out) { return ParseDigits(s, kMinSide, kMaxSide, out); }
 
 } // namespace
 
@@ -45,7 +32,9 @@ bool WriteSvgPages(const std::string& prefix, int32_t width, int32_t height, GRA
     for (int page = 0; page <= 3; ++page) {
         if (page != 0 && !GraphPageMeasured(*data, page))
             continue;
-        const std::string svg = SvgDocument(DrawGraphPage(data, page, PAGESOURCE{width, height, false}), width, height);
+        const PAGESOURCE source{width, height, false};
+        ResolvePageEnds(data, page, source);
+        const std::string svg = SvgDocument(DrawGraphPage(*data, page, source), width, height);
         const std::string path = prefix + "-" + std::to_string(page) + ".svg";
         try {
             CAtomicFileWriter writer(path);

@@ -3,9 +3,25 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
+#include <unistd.h>
 
+#include "cli_all.h"
 #include "cli_measure.h"
 #include "cli_options.h"
+
+namespace {
+// Help and version are the answer itself: output that cannot be written fails.
+int Answer(const std::string& text)
+{
+    std::cout << text;
+    if (!std::cout.flush()) {
+        std::cerr << "zandry-measure: cannot write to standard output\n";
+        return 2;
+    }
+    return 0;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -13,11 +29,9 @@ int main(int argc, char** argv)
     std::string error;
     switch (ParseMeasureOptions(argc, argv, &opts, &error)) {
     case ParseResult::help:
-        std::cout << MeasureUsage();
-        return 0;
+        return Answer(MeasureUsage());
     case ParseResult::version:
-        std::cout << "zandry-measure " << ZANDRY_VERSION << "\n";
-        return 0;
+        return Answer(std::string("zandry-measure ") + ZANDRY_VERSION + "\n");
     case ParseResult::error:
         std::cerr << "zandry-measure: " << error << "\n";
         return 2;
@@ -25,7 +39,8 @@ int main(int argc, char** argv)
         break;
     }
     try {
-        const int status = RunMeasure(opts, std::cout, std::cerr);
+        const int status = opts.all ? RunAll(opts, std::cout, std::cerr, isatty(STDERR_FILENO) != 0)
+                                    : RunMeasure(opts, std::cout, std::cerr);
         // A report that could not be written is no success.
         if (!std::cout.flush()) {
             std::cerr << "zandry-measure: cannot write the report to standard output\n";

@@ -15,7 +15,7 @@ using fixtures::Picture;
 TEST(AnalysisDriver, GeneralBarFollowsTheCountedStages)
 {
     struct Case {
-        int hybrid, box, mass, area;
+        int hybrid, box, coveringSet, area;
         std::vector<int> general;
     } const cases[] = {
         {1, 1, 1, 1, {14, 28, 42, 57, 71, 85, 100}},
@@ -26,11 +26,11 @@ TEST(AnalysisDriver, GeneralBarFollowsTheCountedStages)
     const CSampleImage img = MakeKochSnowflake(2, 40);
     CGlobalHandle dib(SampleToDib(img));
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.hybrid << c.box << c.mass << c.area);
+        SCOPED_TRACE(testing::Message() << c.hybrid << c.box << c.coveringSet << c.area);
         ANALYSISPARAMS p = fixtures::Request(dib.get(), 20, 20, img.height);
         p.bHybrid = c.hybrid;
         p.bBoxCount = c.box;
-        p.bMass = c.mass;
+        p.bMass = c.coveringSet;
         p.bComputeArea = c.area;
         GRAPHDATA d;
         GraphDataInit(&d);
@@ -38,13 +38,13 @@ TEST(AnalysisDriver, GeneralBarFollowsTheCountedStages)
         CParticleAnalysis analysis(&progress);
         ASSERT_TRUE(analysis.Run(&p, &d));
         EXPECT_EQ(progress.General(), c.general);
-        EXPECT_EQ(analysis.m_nStages, 4 + c.hybrid + c.box + c.mass);
+        EXPECT_EQ(analysis.m_nStages, 4 + c.hybrid + c.box + c.coveringSet);
         EXPECT_EQ(d.bHybrid, c.hybrid);
         EXPECT_EQ(d.bBoxCount, c.box);
-        EXPECT_EQ(d.bMass, c.mass);
+        EXPECT_EQ(d.bMass, c.coveringSet);
         EXPECT_EQ(d.pHybrid.has_value(), c.hybrid != 0);
         EXPECT_EQ(d.pBoxes.has_value(), c.box != 0);
-        EXPECT_EQ(d.pMass.has_value(), c.mass != 0);
+        EXPECT_EQ(d.pMass.has_value(), c.coveringSet != 0);
         EXPECT_EQ(progress.events.front(), (Event{'S', 0}));
         EXPECT_EQ(progress.events.back(), (Event{'C', 0}));
     }
@@ -98,7 +98,7 @@ TEST(AnalysisDriver, RefusalsSayWhyAndKeepTheBlock)
     };
     const Case cases[] = {
         {"no block", &bar, 1, 1, 0, 255, true, true, AnalysisFailure::NoImage, false},
-        {"4-bit image", &bar, 1, 1, 4, 255, true, false, AnalysisFailure::NotAnalysable, false},
+        {"24-bit image", &bar, 1, 1, 24, 255, true, false, AnalysisFailure::NotAnalysable, false},
         {"seed left of the image", &bar, -1, 1, 0, 255, true, false, AnalysisFailure::SeedOutside, false},
         {"seed above the image", &bar, 1, -1, 0, 255, true, false, AnalysisFailure::SeedOutside, false},
         {"seed on background", &bar, 0, 0, 0, 255, true, false, AnalysisFailure::SeedNotParticle, false},
@@ -124,6 +124,12 @@ TEST(AnalysisDriver, RefusalsSayWhyAndKeepTheBlock)
         EXPECT_EQ(analysis.Run(&p, &d), 0);
         EXPECT_EQ(analysis.GetFailure(), c.failure);
         EXPECT_NE(std::string(AnalysisFailureText(c.failure)), AnalysisFailureText(AnalysisFailure::None));
+        // An image that cannot be measured is refused with the verdict's reason.
+        if (c.failure == AnalysisFailure::NotAnalysable) {
+            EXPECT_NE(analysis.GetFailureText().find("24 bits"), std::string::npos) << analysis.GetFailureText();
+        } else {
+            EXPECT_EQ(analysis.GetFailureText(), AnalysisFailureText(c.failure));
+        }
         EXPECT_FALSE(d.pContour || d.pSteps || d.pHybrid || d.pBoxes || d.pMass);
         EXPECT_EQ(d.nLines[1], 2);
         const bool showCalled = !progress.events.empty() && progress.events.front().kind == 'S';

@@ -140,13 +140,14 @@ TEST(AnalysisWorkImage, RefusesBlocksItCannotRead)
     CWorkImage work;
     EXPECT_FALSE(work.Attach(nullptr, true));
     EXPECT_FALSE(work.Lock());
-    // A 4-bit image would be addressed past its rows.
+    // A 24-bit image has no colour indexes to read.
     CGlobalHandle dib(SampleToDib(MakeBlankImage(8, 8, 0)));
     {
         CGlobalLock lock(dib.get());
-        DibWriteU16(lock.get() + 14, 4);
+        DibWriteU16(lock.get() + 14, 24);
     }
     EXPECT_FALSE(work.Attach(dib.get(), true));
+    EXPECT_NE(work.WhyNotAttached().find("24 bits"), std::string::npos) << work.WhyNotAttached();
     EXPECT_EQ(work.Bits(), nullptr);
     EXPECT_EQ(GlobalLockCount(dib.get()), 0);
 }

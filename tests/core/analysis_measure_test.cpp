@@ -8,6 +8,7 @@
 
 #include "core/analysis/feret_diameter.h"
 #include "core/analysis/particle_analysis.h"
+#include "first_difference.h"
 #include "oracle/literal_analysis.h"
 #include "oracle/particle_fixtures.h"
 
@@ -70,7 +71,7 @@ TEST(AnalysisMeasure, StatisticsMatchTheLiteralReading)
         fast.MeasureContour(&p, &got);
         EXPECT_EQ(got.lPerimeter, want.lPerimeter);
         EXPECT_EQ(got.nFeret, want.nFeret);
-        EXPECT_TRUE(gotProgress.events == wantProgress.events);
+        EXPECT_TRUE(SameSequence(gotProgress.events, wantProgress.events));
     }
     // The drift is real: the exact perimeter of the diamond is 10^6 x 1.4142.
     GRAPHDATA d = Record(Diamond(250000), 500000, 500000);

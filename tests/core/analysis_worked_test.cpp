@@ -123,6 +123,11 @@ TEST(AnalysisSteps, LimitsBecomeStepSizes)
         // huge one is capped at F / 2.
         {10, -3.0f, 1e30f, 50, 0.1f, 0.5f, {1, 2, 3, 4, 5}},
         {10, std::nanf(""), 0.2f, 50, 0.1f, 0.2f, {1, 2}},
+        // F x 0.6 is beyond the 2^30 the product is held to, and still
+        // settles at F / 2.
+        {2000000000, 0.0f, 0.6f, 2, 5e-10f, 0.5f, {1, 500000001}},
+        // A negative request asks for no steps at all.
+        {10, 0.0f, 0.5f, -5, 0.1f, 0.5f, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "F=" << c.feret << " " << c.minStep << ".." << c.maxStep);
@@ -134,11 +139,12 @@ TEST(AnalysisSteps, LimitsBecomeStepSizes)
         GraphDataInit(&d);
         d.nFeret = c.feret;
         CParticleAnalysis analysis;
-        ASSERT_TRUE(analysis.MakeSteps(&p, &d));
+        analysis.MakeSteps(&p, &d);
         EXPECT_EQ(d.fMinStep, c.settledMin);
         EXPECT_EQ(d.fMaxStep, c.settledMax);
         ASSERT_EQ(d.nSteps, int32_t(c.pixels.size()));
-        ASSERT_EQ(d.pSteps->size(), c.pixels.size());
+        ASSERT_EQ(d.pSteps.has_value(), !c.pixels.empty());
+        ASSERT_EQ(d.pSteps.value_or(std::vector<float>()).size(), c.pixels.size());
         for (size_t i = 0; i < c.pixels.size(); ++i) {
             EXPECT_NEAR((*d.pSteps)[i], double(c.pixels[i]) / c.feret, 1e-6) << i;
             if (i > 0) {
@@ -173,7 +179,7 @@ TEST(AnalysisMethods, WorkedValuesOfSquaresAndRectangle)
         int w, h;
         float maxStep;
         int feret;
-        std::vector<float> hybrid, boxes, mass;
+        std::vector<float> hybrid, boxes, coveringSet;
     };
     const Case cases[] = {
         {"3x3", 3, 3, 0.5f, 2, {4.0f}, {8}, {9}},
@@ -190,7 +196,7 @@ TEST(AnalysisMethods, WorkedValuesOfSquaresAndRectangle)
         for (size_t s = 0; s < c.hybrid.size(); ++s) {
             EXPECT_NEAR((*m.data.pHybrid)[s], c.hybrid[s], 5e-5) << s;
             EXPECT_EQ((*m.data.pBoxes)[s], c.boxes[s]) << s;
-            EXPECT_EQ((*m.data.pMass)[s], c.mass[s]) << s;
+            EXPECT_EQ((*m.data.pMass)[s], c.coveringSet[s]) << s;
         }
     }
 }

@@ -77,7 +77,7 @@ std::vector<std::string> DrawnRows(GRAPHDATA d, int page, int lines, int32_t fro
     d.xLine1To[page] = to1;
     d.xLine2From[page] = from2;
     d.xLine2To[page] = to2;
-    const std::vector<std::string> texts = TextsOf(PrimsOf<PrimText>(DrawGraphPage(&d, page, {1000, 700, false})));
+    const std::vector<std::string> texts = TextsOf(PrimsOf<PrimText>(DrawGraphPage(d, page, {1000, 700, false})));
     const size_t n = 4 * size_t(lines);
     return texts.size() < n ? std::vector<std::string>{} : std::vector<std::string>(texts.end() - n, texts.end());
 }

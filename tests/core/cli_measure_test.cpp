@@ -5,63 +5,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "bmp_fixtures.h"
+#include "cli_fixture.h"
 #include "core/graph/graph_stream.h"
 #include "samplegen/samplegen.h"
 
 namespace {
-
-struct RunResult {
-    int status; // exit status, or -1 when the tool did not exit normally
-    std::string out, err;
-};
-
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char templ[] = "/tmp/zandry-cli-XXXXXX";
-        m_dir = mkdtemp(templ);
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
-
-    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          std::streamsize(bytes.size()));
-        return Path(name);
-    }
-
-    static std::string Slurp(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    RunResult Run(const std::string& args) const
-    {
-        const std::string cmd = std::string("'") + ZANDRY_MEASURE_PATH + "' " + args + " >'" + Path("stdout") +
-                                "' 2>'" + Path("stderr") + "' </dev/null";
-        const int raw = std::system(cmd.c_str());
-        RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(Path("stdout")), Slurp(Path("stderr"))};
-        return r;
-    }
-
-    std::string m_dir;
-};
-
-int Lines(const std::string& s)
-{
-    int n = 0;
-    for (char c : s)
-        n += c == '\n';
-    return n;
-}
 
 // A 9 x 7 picture with a 4 x 3 particle whose top-left pixel is (2, 1).
 CSampleImage SmallParticle(uint8_t value = 255)
@@ -101,11 +55,10 @@ TEST_F(CliTest, BadInputGivesOneLineAndAStatus)
          "Couldn't load DIB"},
         {"negative width", WriteFile("nw.bmp", MakeBitmapFile(40, -4, 2, 8, 0, 0, 1024, 8)) + " --seed 1,1", 2,
          "DIB is too large"},
-        {"top-down", WriteFile("td.bmp", MakeBitmapFile(40, 4, -2, 8, 0, 0, 1024, 8)) + " --seed 1,1", 2,
-         "DIB is too large"},
         {"16-bit", WriteFile("16.bmp", MakeBitmapFile(40, 4, 2, 16, 0, 0, 0, 16)) + " --seed 1,1", 2, "16 bits"},
         {"24-bit", WriteFile("24.bmp", MakeBitmapFile(40, 4, 2, 24, 0, 0, 0, 24)) + " --seed 1,1", 2, "24 bits"},
-        {"RLE8", WriteFile("rle.bmp", MakeBitmapFile(40, 4, 2, 8, 1, 0, 1024, 8)) + " --seed 1,1", 2, "compressed"},
+        {"RLE8 run past its row", WriteFile("rle.bmp", MakeBitmapFile(40, 4, 2, 8, 1, 0, 1024, 8)) + " --seed 1,1", 2,
+         "RLE run"},
         {"colour table past the end", WriteFile("ct.bmp", MakeBitmapFile(40, 4, 2, 8, 0, 9000, 1024, 8)) + " --seed 1,1",
          2, "Couldn't load DIB"},
         {"seed outside", good + " --seed 9,0", 2, "outside the 9 x 7 image"},
@@ -206,4 +159,75 @@ TEST_F(CliTest, HelpAndVersion)
     r = Run("--version");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("zandry-measure ", 0), 0u);
+}
+
+TEST_F(CliTest, HelpAndVersionThatCannotBeWrittenFail)
+{
+    for (const char* option : {"--help", "--version"}) {
+        const std::string cmd = std::string("'") + ZANDRY_MEASURE_PATH + "' " + option + " >/dev/full 2>'" +
+                                Path("stderr") + "'";
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << option;
+        const std::string err = Slurp(Path("stderr"));
+        EXPECT_EQ(Lines(err), 1) << err;
+        EXPECT_NE(err.find("cannot write to standard output"), std::string::npos) << err;
+    }
+}
+
+TEST_F(CliTest, GraphFileToStandardOutputIsTheFileAlone)
+{
+    const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
+    ASSERT_EQ(Run("'" + image + "' --seed 2,2 -o '" + Path("file.gra") + "'").status, 0);
+    // Through a link of our own to standard output, so the check never touches /dev.
+    ASSERT_EQ(symlink("/proc/self/fd/1", Path("stdout-link").c_str()), 0);
+    for (const std::string& target : {std::string("/dev/stdout"), Path("stdout-link")}) {
+        const std::string cmd = std::string("'") + ZANDRY_MEASURE_PATH + "' '" + image + "' --seed 2,2 -o '" +
+                                target + "' | cmp - '" + Path("file.gra") + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << target;
+    }
+}
+
+TEST_F(CliTest, GraphFileToAFifoLeavesTheFifo)
+{
+    const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
+    ASSERT_EQ(Run("'" + image + "' --seed 2,2 -o '" + Path("file.gra") + "'").status, 0);
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    const std::string cmd = "timeout 10 cat '" + Path("fifo") + "' >'" + Path("read.gra") + "' & '" + ZANDRY_MEASURE_PATH +
+                            "' '" + image + "' --seed 2,2 -o '" + Path("fifo") + "' >/dev/null; wait";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(Slurp(Path("read.gra")), Slurp(Path("file.gra")));
+    struct stat st {};
+    ASSERT_EQ(lstat(Path("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(CliTest, FullDeviceIsAWriteErrorAndStaysADevice)
+{
+    if (mknod(Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "cannot make device nodes here";
+    const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
+    const RunResult r = Run("'" + image + "' --seed 2,2 -o '" + Path("full") + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zandry-measure: cannot write " + Path("full") + ": No space left on device\n");
+    struct stat st {};
+    ASSERT_EQ(lstat(Path("full").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(CliTest, DanglingLinkAndLongNameGetTheirFiles)
+{
+    const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
+    ASSERT_EQ(Run("'" + image + "' --seed 2,2 -o '" + Path("file.gra") + "'").status, 0);
+    ASSERT_EQ(symlink("made.gra", Path("link.gra").c_str()), 0);
+    const std::string longName = std::string(251, 'n') + ".gra";
+    for (const std::string& target : {Path("link.gra"), Path(longName)}) {
+        const RunResult r = Run("'" + image + "' --seed 2,2 -o '" + target + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_EQ(Slurp(Path("made.gra")), Slurp(Path("file.gra")));
+    EXPECT_EQ(Slurp(Path(longName)), Slurp(Path("file.gra")));
+    struct stat st {};
+    ASSERT_EQ(lstat(Path("link.gra").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }

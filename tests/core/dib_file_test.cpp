@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bmp_fixtures.h"
@@ -9,6 +11,14 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// An RLE8 file whose data is all end-of-line marks.
+Bytes MakeBlankRle8File(int32_t w, int32_t h, size_t dataBytes)
+{
+    Bytes f = MakeBitmapFile(40, w, h, 8, BI_RLE8, 0, 1024, dataBytes);
+    std::fill(f.end() - long(dataBytes), f.end(), 0);
+    return f;
+}
 
 std::vector<uint8_t> MakeFile(uint32_t headerSize, int32_t w, int32_t h, uint16_t bits, uint32_t compression,
                               uint32_t clrUsed, size_t tableBytes, size_t pixelBytes)
@@ -56,14 +66,120 @@ TEST(DibFile, EmptyBodyIsAZeroByZeroImage)
     EXPECT_TRUE(DibMakePalette(h.get()).empty());
 }
 
-TEST(DibFile, PixelsFollowTheColourTableWhateverTheOffsetField)
+TEST(DibFile, RowsAfterAGapAreKeptRightAfterTheColourTable)
 {
-    Bytes f = MakeFile(40, 4, 1, 8, 0, 0, 1024, 4);
-    DibWriteU32(&f[10], 5000);
+    // 4 x 2 pixels, 8-bit, two colours; the rows start 6 bytes after the table.
+    Bytes f = MakeFile(40, 4, 2, 8, 0, 2, 8, 6 + 8);
+    const size_t tableEnd = 14 + 40 + 8;
+    DibWriteU32(&f[10], uint32_t(tableEnd + 6));
+    const Bytes rows(f.begin() + long(tableEnd + 6), f.end());
     CGlobalHandle h(Read(f));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(GlobalSize(h.get()), 40u + 8 + 8 + 14);
+    CGlobalLock lock(h.get());
+    EXPECT_EQ(DibBitsPtr(lock.get()) - lock.get(), 48);
+    EXPECT_EQ(Bytes(DibBitsPtr(lock.get()), DibBitsPtr(lock.get()) + 8), rows);
+}
+
+TEST(DibFile, APixelOffsetBeforeTheRowsIsIgnoredAndOnePastTheFileRefused)
+{
+    Bytes early = MakeFile(40, 4, 1, 8, 0, 0, 1024, 4);
+    DibWriteU32(&early[10], 0);
+    CGlobalHandle h(Read(early));
     ASSERT_TRUE(h);
     CGlobalLock lock(h.get());
     EXPECT_EQ(DibBitsPtr(lock.get()) - lock.get(), 1064);
+    EXPECT_EQ(std::memcmp(DibBitsPtr(lock.get()), &early[14 + 1064], 4), 0);
+
+    Bytes late = MakeFile(40, 4, 1, 8, 0, 0, 1024, 4);
+    DibWriteU32(&late[10], 5000);
+    std::string why;
+    EXPECT_EQ(Read(late, &why), nullptr);
+    EXPECT_NE(why.find("past the end"), std::string::npos) << why;
+}
+
+TEST(DibFile, TopDownRowsAreReadIntoTheBottomUpForm)
+{
+    const Bytes down = MakeFile(40, 3, -2, 8, 0, 0, 1024, 8);
+    CGlobalHandle h(Read(down));
+    ASSERT_TRUE(h);
+    CGlobalLock lock(h.get());
+    EXPECT_EQ(DibPixelHeight(lock.get()), 2);
+    const uint8_t* rows = DibBitsPtr(lock.get());
+    const uint8_t* top = &down[14 + 1064];
+    EXPECT_EQ(std::memcmp(rows, top + 4, 4), 0); // the file's last row is the bottom row
+    EXPECT_EQ(std::memcmp(rows + 4, top, 4), 0);
+    EXPECT_TRUE(DibIsAnalysable(h.get()));
+}
+
+namespace {
+
+// A file as long as a 60000 x 60000 8-bit bitmap that holds nothing on disk:
+// its header, then at most `limit` bytes of zeros, the rest unread.
+class CSparseFile : public CFile {
+public:
+    explicit CSparseFile(Bytes head) : m_head(std::move(head)) {}
+    uint64_t GetLength() const override { return m_length; }
+    uint64_t GetPosition() const override { return m_pos; }
+    size_t Read(void* buffer, size_t count) override
+    {
+        const uint64_t limit = m_head.size() + (1u << 20);
+        const size_t n = size_t(std::min<uint64_t>(count, limit - std::min(limit, m_pos)));
+        for (size_t i = 0; i < n; ++i)
+            static_cast<uint8_t*>(buffer)[i] = m_pos + i < m_head.size() ? m_head[size_t(m_pos + i)] : 0;
+        m_pos += n;
+        return n;
+    }
+    void Write(const void*, size_t) override {}
+
+    uint64_t m_length = 14 + 40 + 1024 + uint64_t(60000) * 60000;
+
+private:
+    Bytes m_head;
+    uint64_t m_pos = 0;
+};
+
+} // namespace
+
+TEST(DibFile, AHugeDeclaredImageIsRefusedFromItsHeaderAlone)
+{
+    Bytes head = MakeFile(40, 60000, 60000, 8, 0, 0, 1024, 0);
+    DibWriteU32(&head[2], 0);
+    CSparseFile file(head);
+    std::string why;
+    HGLOBAL h = DibReadFile(file, &why);
+    EXPECT_EQ(h, nullptr);
+    GlobalFree(h);
+    EXPECT_NE(why.find("2 GiB"), std::string::npos) << why;
+    // Nothing past the header was read, so nothing was allocated for it.
+    EXPECT_LE(file.GetPosition(), 14u + 40);
+}
+
+TEST(DibFile, ColourCountsBeyondTheBitCountAreRefused)
+{
+    struct Case {
+        uint16_t bits;
+        uint32_t clrUsed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {8, 0xFFFFFFFFu, false}, {8, 65536, false}, {8, 257, false}, {8, 256, true},
+        {4, 17, false},          {4, 16, true},     {1, 3, false},   {1, 2, true},
+        {24, 257, false},        {24, 256, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(c.clrUsed) + " entries");
+        // 16 x 16 pixels with plenty of bytes behind them, so that a count cut
+        // to 16 bits would find its table and rows inside the file.
+        const size_t table = size_t(std::min<uint32_t>(c.clrUsed, 256)) * 4;
+        const Bytes f = MakeFile(40, 16, 16, c.bits, 0, c.clrUsed, table, 300000);
+        std::string why;
+        CGlobalHandle h(Read(f, &why));
+        EXPECT_EQ(bool(h), c.accepted) << why;
+        if (!c.accepted) {
+            EXPECT_NE(why.find("entries"), std::string::npos) << why;
+        }
+    }
 }
 
 TEST(DibFile, LongHeadersOfUncompressedImagesBecomeInfoHeaders)
@@ -129,13 +245,10 @@ TEST(DibFile, RefusesWhatItCannotHold)
 
 TEST(DibFile, AcceptsWhatTheDocumentJudges)
 {
-    // Top-down and negative-width images reach the document, which refuses them itself.
-    CGlobalHandle topDown(Read(MakeFile(40, 4, -2, 8, 0, 0, 1024, 8)));
-    ASSERT_TRUE(topDown);
-    EXPECT_FALSE(DibIsAnalysable(topDown.get()));
+    // Negative-width images reach the document, which refuses them itself.
     CGlobalHandle negativeWidth(Read(MakeFile(40, -4, 2, 8, 0, 0, 1024, 8)));
     EXPECT_TRUE(negativeWidth);
-    CGlobalHandle rle(Read(MakeFile(40, 2, 2, 8, 1, 0, 1024, 8)));
+    CGlobalHandle rle(Read(MakeBlankRle8File(2, 2, 8)));
     EXPECT_TRUE(rle);
     CGlobalHandle core(Read(MakeFile(12, 5, 2, 8, 0, 0, 768, 16)));
     ASSERT_TRUE(core);
@@ -172,7 +285,7 @@ TEST(DibFile, WritesHeaderAndSetsImageSize)
 
 TEST(DibFile, WritesCompressedImagesAsStored)
 {
-    CGlobalHandle h(Read(MakeFile(40, 2, 2, 8, 1, 0, 1024, 8)));
+    CGlobalHandle h(Read(MakeBlankRle8File(2, 2, 8)));
     bool ok = false;
     const Bytes out = Write(h.get(), &ok);
     ASSERT_TRUE(ok);

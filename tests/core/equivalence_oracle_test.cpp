@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/analysis/particle_analysis.h"
+#include "first_difference.h"
 #include "oracle/literal_analysis.h"
 #include "oracle/particle_fixtures.h"
 
@@ -235,8 +236,8 @@ TEST(EquivalenceOracle, GeneratedParticlesGiveIdenticalStreams)
         const int wantRan = literal.Run(&p, &want);
         ASSERT_EQ(fast.Run(&p, &got), wantRan);
         EXPECT_EQ(fast.GetFailure(), literal.GetFailure());
-        EXPECT_TRUE(fixtures::StreamBytes(got) == fixtures::StreamBytes(want));
-        EXPECT_TRUE(gotProgress.events == wantProgress.events);
+        EXPECT_TRUE(SameSequence(fixtures::StreamBytes(got), fixtures::StreamBytes(want)));
+        EXPECT_TRUE(SameSequence(gotProgress.events, wantProgress.events));
         ran += wantRan != 0;
     }
     // Most generated particles are measurable; the rest check the refusals.
@@ -287,7 +288,7 @@ TEST(EquivalenceOracle, LargerParticlesGiveIdenticalStreams)
         CParticleAnalysis fast;
         ASSERT_TRUE(literal.Run(&p, &want));
         ASSERT_TRUE(fast.Run(&p, &got));
-        EXPECT_TRUE(fixtures::StreamBytes(got) == fixtures::StreamBytes(want));
+        EXPECT_TRUE(SameSequence(fixtures::StreamBytes(got), fixtures::StreamBytes(want)));
     }
 }
 

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "core/platform/file.h"
@@ -143,4 +149,143 @@ TEST(AtomicFileWriter, SavingThroughALinkReplacesTheFileItNames)
 TEST(AtomicFileWriter, UnwritableDirectoryThrows)
 {
     EXPECT_THROW(CAtomicFileWriter("/nonexistent/zandry/out.gra"), CFileException);
+}
+
+TEST(AtomicFileWriter, FifoIsWrittenInPlaceNotReplaced)
+{
+    const std::string dir = TempDir(), fifo = dir + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The reading end is open first, so the writer's open does not wait.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        CAtomicFileWriter w(fifo);
+        w.File().Write("stream", 6);
+        w.Commit();
+    }
+    char received[16] = {};
+    EXPECT_EQ(read(reader, received, sizeof received), 6);
+    EXPECT_STREQ(received, "stream");
+    close(reader);
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(FilesIn(dir), 1);
+    std::remove(fifo.c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(AtomicFileWriter, DeviceIsWrittenInPlaceAndItsErrorsReported)
+{
+    // Copies of the null and full devices, so nothing outside the test's directory is at stake.
+    const std::string dir = TempDir(), null = dir + "/null", full = dir + "/full";
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        std::system(("rm -rf '" + dir + "'").c_str());
+        GTEST_SKIP() << "cannot make device nodes here";
+    }
+    {
+        CAtomicFileWriter w(null);
+        w.File().Write("gone", 4);
+        w.Commit();
+    }
+    try {
+        CAtomicFileWriter w(full);
+        w.File().Write("gone", 4);
+        w.Commit();
+        ADD_FAILURE() << "a write to the full device succeeded";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        EXPECT_EQ(std::string(e.what()), full + ": No space left on device");
+    }
+    for (const std::string& dev : {null, full}) {
+        struct stat st {};
+        ASSERT_EQ(lstat(dev.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << dev;
+    }
+    EXPECT_EQ(FilesIn(dir), 2);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(AtomicFileWriter, DanglingLinkGetsTheFileItNames)
+{
+    const std::string dir = TempDir(), link = dir + "/link.gra", hop = dir + "/hop.gra";
+    ASSERT_EQ(symlink("hop.gra", link.c_str()), 0);
+    ASSERT_EQ(symlink("made.gra", hop.c_str()), 0); // a chain ending in nothing
+    {
+        CAtomicFileWriter w(link);
+        w.File().Write("new", 3);
+        w.Commit();
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat(hop.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Slurp(dir + "/made.gra"), "new");
+    EXPECT_EQ(FilesIn(dir), 3);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(AtomicFileWriter, LinkLoopIsAnErrorNamingTheLink)
+{
+    const std::string dir = TempDir(), a = dir + "/a.gra", b = dir + "/b.gra";
+    ASSERT_EQ(symlink("b.gra", a.c_str()), 0);
+    ASSERT_EQ(symlink("a.gra", b.c_str()), 0);
+    try {
+        CAtomicFileWriter w(a);
+        w.File().Write("new", 3);
+        w.Commit();
+        ADD_FAILURE() << "saved through a loop";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_lOsError, ELOOP);
+        EXPECT_EQ(e.m_strFileName, a);
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(a.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(FilesIn(dir), 2);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(AtomicFileWriter, NamesUpToTheLimitWork)
+{
+    const std::string dir = TempDir();
+    for (size_t length : {250u, 254u, 255u}) {
+        const std::string target = dir + "/" + std::string(length - 4, 'n') + ".gra";
+        { std::ofstream(target) << "old"; }
+        {
+            CAtomicFileWriter w(target);
+            w.File().Write("new", 3);
+            w.Commit();
+        }
+        EXPECT_EQ(Slurp(target), "new") << length;
+        std::remove(target.c_str());
+    }
+    EXPECT_EQ(FilesIn(dir), 0);
+    rmdir(dir.c_str());
+}
+
+TEST(AtomicFileWriter, WriteErrorsNameTheTargetNotTheTemporary)
+{
+    const std::string dir = TempDir(), target = dir + "/out.gra";
+    // A file size limit makes the write fail as a full disk would.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 2;
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        CAtomicFileWriter w(target);
+        w.File().Write("too long", 8);
+        w.Commit();
+    } catch (const CFileException& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(message, target + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(FilesIn(dir), 0);
+    rmdir(dir.c_str());
 }

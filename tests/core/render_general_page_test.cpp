@@ -19,11 +19,9 @@ GRAPHDATA Particle(std::vector<CONTOURPOINT> contour, int32_t w, int32_t h)
     return d;
 }
 
-// The contour box of a page rectangle.
-PAGERECT ContourBox(const PAGERECT& rc)
-{
-    return {rc.left + 2, rc.bottom / 10 + 2, 2 * (rc.right - rc.left) / 3, rc.bottom - 4};
-}
+// Where the contour goes in the 1000 x 700 window: 658 x 621, left of the
+// statistics column and below the title.
+const PAGERECT kScreenContourBox{4, 71, 662, 692};
 
 PrimPolyline Outline(const CPrimitiveList& list)
 {
@@ -39,7 +37,7 @@ TEST(GeneralPage, OutlineFillsTheLimitingSideAndIsCentred)
         int32_t w, h;
         bool fillsWidth;
     } cases[] = {{"wide particle", 400, 50, true}, {"tall particle", 50, 400, false}};
-    const PAGERECT box = ContourBox(PageRect(kScreen)); // 660 x 624
+    const PAGERECT box = kScreenContourBox;
     for (const Case& c : cases) {
         const GRAPHDATA d = Particle({{0, 0}, {c.w, 0}, {c.w, c.h}, {0, c.h}}, c.w, c.h);
         const PrimPolyline p = Outline(DrawGeneralPage(d, kScreen));
@@ -81,18 +79,17 @@ TEST(GeneralPage, OutlinePointsFollowTheScale)
 
 TEST(GeneralPage, ThinAndSinglePixelParticlesSitInTheMiddle)
 {
-    const PAGERECT box = ContourBox(PageRect(kScreen));
-    const int32_t midX = box.left + (box.right - box.left) / 2;
+    const int32_t midX = 333; // 4 + 658 / 2
     const PrimPolyline stroke = Outline(DrawGeneralPage(Particle({{0, 0}, {0, 5}, {0, 9}}, 0, 9), kScreen));
     for (const DEVPOINT& pt : stroke.points)
         EXPECT_EQ(pt.x, midX);
-    EXPECT_EQ(stroke.points.front().y, box.bottom);
-    EXPECT_EQ(stroke.points.back().y, box.top);
+    EXPECT_EQ(stroke.points.front().y, kScreenContourBox.bottom);
+    EXPECT_EQ(stroke.points.back().y, kScreenContourBox.top);
 
     const PrimPolyline dot = Outline(DrawGeneralPage(Particle({{0, 0}}, 0, 0), kScreen));
     ASSERT_EQ(dot.points.size(), 1u);
     EXPECT_EQ(dot.points[0].x, midX);
-    EXPECT_EQ(dot.points[0].y, box.bottom - (box.bottom - box.top) / 2);
+    EXPECT_EQ(dot.points[0].y, 382); // 692 - 621 / 2
 
     EXPECT_TRUE(PrimsOf<PrimPolyline>(DrawGeneralPage(Particle({}, 0, 0), kScreen)).empty());
 }
@@ -124,32 +121,49 @@ TEST(GeneralPage, TwelveLinesOfStatistics)
 
 TEST(GeneralPage, LayoutOnScreenAndPaper)
 {
+    // Worked out by hand from the page rectangle: the title above a tenth of
+    // the height, the statistics column right of two thirds of the width,
+    // its lines u apart in units of u = column height / 24 on the screen and
+    // / 36 on paper (25, 119 and 82 here).
     struct Case {
+        const char* what;
         PAGESOURCE source;
-        int32_t unitDivisor;
-    } cases[] = {{kScreen, 24}, {{6600, 4800, true}, 36}, {{4800, 6600, true}, 36}};
+        PAGERECT sheet, title;
+        int32_t titleH, titleW;
+        int32_t lineH, lineW;
+        PAGERECT first, last; // the first and the twelfth statistics line
+    } cases[] = {
+        {"screen", kScreen, {2, 2, 996, 696}, {4, 4, 994, 67}, 63, 45, 37, 9,
+         {664, 71, 994, 108}, {664, 621, 994, 658}},
+        {"landscape sheet", {6600, 4800, true}, {0, 0, 6600, 4800}, {2, 2, 6598, 478}, 476, 299, 178, 62,
+         {4402, 482, 6598, 660}, {4402, 3100, 6598, 3278}},
+        {"portrait sheet", {4800, 6600, true}, {0, 0, 4800, 3300}, {2, 2, 4798, 328}, 326, 218, 123, 45,
+         {3202, 332, 4798, 455}, {3202, 2136, 4798, 2259}},
+    };
     for (const Case& c : cases) {
-        const PAGERECT rc = PageRect(c.source);
+        SCOPED_TRACE(c.what);
         const CPrimitiveList list = DrawGeneralPage(Particle({{0, 0}, {3, 4}}, 3, 4), c.source);
         const std::vector<PrimText> texts = PrimsOf<PrimText>(list);
         const std::vector<PrimFont> fonts = PrimsOf<PrimFont>(list);
         ASSERT_EQ(texts.size(), 13u);
         ASSERT_EQ(fonts.size(), 2u);
-        EXPECT_EQ(std::get<PrimSheet>(list.front()).rect, rc);
+        EXPECT_EQ(std::get<PrimSheet>(list.front()).rect, c.sheet);
 
-        EXPECT_EQ(texts[0].box, (PAGERECT{rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom / 10 - 2}));
-        EXPECT_EQ(fonts[0].nHeight, rc.bottom / 10 - rc.top - 4);
-        EXPECT_EQ(fonts[0].nWidth, (rc.right - rc.left - 4) / 22);
+        EXPECT_EQ(texts[0].box, c.title);
+        EXPECT_EQ(fonts[0].nHeight, c.titleH);
+        EXPECT_EQ(fonts[0].nWidth, c.titleW);
         EXPECT_EQ(fonts[0].family, FontFamily::roman);
-
-        const PAGERECT col{2 * (rc.right - rc.left) / 3 + 2, rc.bottom / 10 + 2, rc.right - 2, rc.bottom - 2};
-        const int32_t u = (col.bottom - col.top) / c.unitDivisor;
-        EXPECT_EQ(fonts[1].nHeight, u + u / 2);
-        EXPECT_EQ(fonts[1].nWidth, (col.right - col.left) / 35);
-        for (int i = 0; i < 12; ++i) {
-            EXPECT_EQ(texts[i + 1].box,
-                      (PAGERECT{col.left, col.top + 2 * i * u, col.right, col.top + (2 * i + 1) * u + u / 2}));
-            EXPECT_EQ(texts[i + 1].colour, kBlack);
+        EXPECT_EQ(fonts[1].nHeight, c.lineH);
+        EXPECT_EQ(fonts[1].nWidth, c.lineW);
+        EXPECT_EQ(texts[1].box, c.first);
+        EXPECT_EQ(texts[12].box, c.last);
+        // The lines between step evenly from the first to the last.
+        for (int i = 1; i <= 12; ++i) {
+            const int32_t pitch = (c.last.top - c.first.top) / 11;
+            EXPECT_EQ(texts[i].box, (PAGERECT{c.first.left, c.first.top + (i - 1) * pitch, c.first.right,
+                                              c.first.bottom + (i - 1) * pitch}))
+                << "line " << i;
+            EXPECT_EQ(texts[i].colour, kBlack);
         }
     }
 }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "core/render/line_fit.h"
+#include "core/numerics/line_fit.h"
 #include "core/render/line_texts.h"
 #include "core/render/method_layout.h"
 #include "core/render/method_page.h"
@@ -76,7 +76,7 @@ TEST(MethodPage, ValueRangesTicksAndLabels)
         EXPECT_EQ(MethodY(lay, lay.L0), lay.y0);
         EXPECT_NEAR(MethodY(lay, std::log(double(lay.yTop))), lay.y0 - 0.9 * lay.H, 1.0);
 
-        const CPrimitiveList list = DrawMethodPage(&d, c.page, kScreen);
+        const CPrimitiveList list = DrawMethodPage(d, c.page, kScreen);
         const std::vector<PrimText> labels = ValueLabels(list, lay);
         EXPECT_EQ(TextsOf(labels), c.labels) << "page " << c.page;
         // Each label is centred on its tick, which sits at the value's height.
@@ -111,7 +111,7 @@ TEST(MethodPage, StepTicksAndLabels)
     for (const StepTickCase& c : cases) {
         GRAPHDATA d = MakeRecord(LogSteps(c.minStep, c.maxStep, 6), {50, 40, 30, 20, 10, 5});
         const METHODLAYOUT lay = Layout(d, 2);
-        const CPrimitiveList list = DrawMethodPage(&d, 2, kScreen);
+        const CPrimitiveList list = DrawMethodPage(d, 2, kScreen);
         const int32_t yL = lay.y0 + lay.H / 50 + lay.H / 75;
         std::vector<std::string> labels;
         for (const PrimText& t : PrimsOf<PrimText>(list))
@@ -137,7 +137,7 @@ TEST(MethodPage, StepAxisRunsFromTheSmallestToFourteenFifteenths)
     ASSERT_TRUE(lay.bXScale);
     EXPECT_EQ(MethodX(lay, d, d.fMinStep), lay.x0);
     EXPECT_NEAR(MethodX(lay, d, d.fMaxStep), lay.x0 + lay.W * 14.0 / 15.0, 1.0);
-    const std::vector<PrimMark> marks = PrimsOf<PrimMark>(DrawMethodPage(&d, 2, kScreen));
+    const std::vector<PrimMark> marks = PrimsOf<PrimMark>(DrawMethodPage(d, 2, kScreen));
     ASSERT_EQ(marks.size(), 6u);
     for (size_t i = 0; i < marks.size(); ++i) {
         EXPECT_EQ(marks[i].x, MethodX(lay, d, (*d.pSteps)[i]));
@@ -150,11 +150,31 @@ TEST(MethodPage, StepAxisRunsFromTheSmallestToFourteenFifteenths)
 TEST(MethodPage, ZeroCountIsPlottedAtTheHeightOfOne)
 {
     GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 4), {30, 1, 0, 2});
-    const std::vector<PrimMark> marks = PrimsOf<PrimMark>(DrawMethodPage(&d, 3, kScreen));
+    const std::vector<PrimMark> marks = PrimsOf<PrimMark>(DrawMethodPage(d, 3, kScreen));
     ASSERT_EQ(marks.size(), 4u);
     EXPECT_EQ(marks[2].y, marks[1].y);
     EXPECT_NE(marks[3].y, marks[1].y);
 }
+
+// Worked out by hand for the 1000 x 700 window (page 2..996 x 2..696) and a
+// portrait sheet of 4800 x 6600 (its upper half, 4800 x 3300): the y axis at
+// a tenth of the width, the x axis at nine tenths of the height.
+struct PageGeometry {
+    const char* what;
+    PAGESOURCE source;
+    int32_t x0, y0, xR, W, H;
+    PAGERECT title, axis, step;
+    int32_t fonts[3][2]; // title, labels, captions: height and width
+    PAGERECT firstRow;   // line 1's bottom row; the rows above are 3 hC / 2 apart
+    int32_t rowPitch;
+};
+
+const PageGeometry kGeometries[] = {
+    {"screen", kScreen, 101, 626, 952, 851, 593, {101, 4, 952, 49}, {0, 315, 77, 345}, {2, 664, 996, 692},
+     {{45, 28}, {22, 9}, {28, 14}}, {157, 587, 498, 615}, 42},
+    {"portrait sheet", {4800, 6600, true}, 480, 2970, 4584, 4104, 2822, {480, 2, 4584, 235},
+     {0, 1492, 363, 1626}, {0, 3164, 4800, 3296}, {{233, 136}, {116, 45}, {132, 68}}, {753, 2782, 2395, 2914}, 198},
+};
 
 TEST(MethodPage, TitlesCaptionsAndFonts)
 {
@@ -163,44 +183,40 @@ TEST(MethodPage, TitlesCaptionsAndFonts)
         const char* title;
         const char* axis;
     } cases[] = {{1, "Perimeter vs Step", "P"}, {2, "Number vs Step", "N"}, {3, "Number vs Step", "N"}};
-    for (const Case& c : cases) {
-        GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2});
-        const METHODLAYOUT lay = Layout(d, c.page);
-        const CPrimitiveList list = DrawMethodPage(&d, c.page, kScreen);
-        const std::vector<PrimText> texts = PrimsOf<PrimText>(list);
-        const std::vector<PrimFont> fonts = PrimsOf<PrimFont>(list);
-        ASSERT_EQ(fonts.size(), 3u);
-        ASSERT_GE(texts.size(), 3u);
-        ASSERT_TRUE(std::holds_alternative<PrimSheet>(list.front()));
+    for (const PageGeometry& g : kGeometries) {
+        SCOPED_TRACE(g.what);
+        const METHODLAYOUT lay = Layout(MakeRecord({0.1f, 0.2f}, {1, 2}), 1, g.source);
+        EXPECT_EQ(lay.x0, g.x0);
+        EXPECT_EQ(lay.y0, g.y0);
+        EXPECT_EQ(lay.xR, g.xR);
+        EXPECT_EQ(lay.W, g.W);
+        EXPECT_EQ(lay.H, g.H);
+        for (const Case& c : cases) {
+            GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2});
+            const CPrimitiveList list = DrawMethodPage(d, c.page, g.source);
+            const std::vector<PrimText> texts = PrimsOf<PrimText>(list);
+            const std::vector<PrimFont> fonts = PrimsOf<PrimFont>(list);
+            ASSERT_EQ(fonts.size(), 3u);
+            ASSERT_GE(texts.size(), 3u);
+            ASSERT_TRUE(std::holds_alternative<PrimSheet>(list.front()));
 
-        EXPECT_EQ(texts.front().text, c.title);
-        EXPECT_EQ(texts.front().box, (PAGERECT{lay.x0, lay.rc.top + 2, lay.xR, lay.rc.bottom / 14}));
-        const PrimText& axis = texts[texts.size() - 2];
-        EXPECT_EQ(axis.text, c.axis);
-        EXPECT_EQ(axis.box, (PAGERECT{0, lay.y0 - lay.H / 2 - lay.hC / 2 - 1, lay.x0 - lay.W / 35,
-                                      lay.y0 - lay.H / 2 + lay.hC / 2 + 1}));
-        EXPECT_EQ(texts.back().text, "Step");
-        EXPECT_EQ(texts.back().box,
-                  (PAGERECT{lay.rc.left, lay.rc.bottom - 4 - lay.hC, lay.rc.right, lay.rc.bottom - 4}));
-
-        const int32_t sizes[3][2] = {{lay.hT, lay.wT}, {lay.hL, lay.wL}, {lay.hC, lay.wC}};
-        for (int f = 0; f < 3; ++f) {
-            EXPECT_EQ(fonts[f].nHeight, sizes[f][0]);
-            EXPECT_EQ(fonts[f].nWidth, sizes[f][1]);
-            EXPECT_EQ(fonts[f].nWeight, 400);
-            EXPECT_EQ(fonts[f].face, "Times New Roman");
-            EXPECT_EQ(fonts[f].bItalic, f == 2);
+            EXPECT_EQ(texts.front().text, c.title);
+            EXPECT_EQ(texts.front().box, g.title);
+            const PrimText& axis = texts[texts.size() - 2];
+            EXPECT_EQ(axis.text, c.axis);
+            EXPECT_EQ(axis.box, g.axis);
+            EXPECT_EQ(texts.back().text, "Step");
+            EXPECT_EQ(texts.back().box, g.step);
+            for (int f = 0; f < 3; ++f) {
+                EXPECT_EQ(fonts[f].nHeight, g.fonts[f][0]) << "font " << f;
+                EXPECT_EQ(fonts[f].nWidth, g.fonts[f][1]) << "font " << f;
+                EXPECT_EQ(fonts[f].nWeight, 400);
+                EXPECT_EQ(fonts[f].face, "Times New Roman");
+                EXPECT_EQ(fonts[f].bItalic, f == 2);
+            }
+            EXPECT_EQ(fonts[2].family, FontFamily::modern);
         }
-        EXPECT_EQ(fonts[2].family, FontFamily::modern);
     }
-    // The layout of the 1000 x 700 window.
-    const METHODLAYOUT lay = Layout(MakeRecord({0.1f, 0.2f}, {1, 2}), 1);
-    EXPECT_EQ(lay.x0, 101);
-    EXPECT_EQ(lay.y0, 626);
-    EXPECT_EQ(lay.xR, 952);
-    EXPECT_EQ(lay.H, 593);
-    EXPECT_EQ(lay.hT, 45);
-    EXPECT_EQ(lay.hC, 28);
 }
 
 // Pending ends from two clicks on the plot, over the steps 1 and 4.
@@ -218,9 +234,17 @@ TEST(MethodPage, FittedLineResolvesItsClicksAndDrawsItsFigures)
 {
     GRAPHDATA d = RecordWithClicks(2);
     const METHODLAYOUT lay = Layout(d, 2);
-    const CPrimitiveList first = DrawMethodPage(&d, 2, kScreen);
+    // Drawing only reads: clicks still pending draw no line and stay as they are.
+    const int32_t pendingFrom = d.xLine1From[2];
+    const CPrimitiveList unresolved = DrawMethodPage(d, 2, kScreen);
+    EXPECT_EQ(d.xLine1From[2], pendingFrom);
+    for (const PrimLine& l : PrimsOf<PrimLine>(unresolved))
+        EXPECT_EQ(l.nPenWidth, 1);
+
+    ResolveMethodPageEnds(&d, 2, kScreen);
     EXPECT_EQ(d.xLine1From[2], 1);
     EXPECT_EQ(d.xLine1To[2], 4);
+    const CPrimitiveList first = DrawMethodPage(d, 2, kScreen);
 
     const std::optional<LINEFIT> fit = FitLine(d, 2, 1);
     ASSERT_TRUE(fit);
@@ -241,18 +265,18 @@ TEST(MethodPage, FittedLineResolvesItsClicksAndDrawsItsFigures)
     const std::vector<PrimText> texts = PrimsOf<PrimText>(first);
     ASSERT_GE(texts.size(), 4u);
     const std::array<TEXTROW, 4> rows = LineTexts(*fit, 2, 1);
+    const PageGeometry& g = kGeometries[0];
     for (int j = 0; j < 4; ++j) {
         const PrimText& t = texts[texts.size() - 4 + j];
-        const int32_t top = lay.y0 - lay.H / 15 - j * ((3 * lay.hC) / 2);
+        const int32_t up = j * g.rowPitch;
         EXPECT_EQ(t.text, rows[j].text);
         EXPECT_EQ(t.colour, j == 3 ? kRed : kBlack);
-        EXPECT_EQ(t.box, (PAGERECT{lay.x0 + int32_t(lay.W * 0.06666667f), top, lay.x0 + int32_t(lay.W * 0.46666667f),
-                                   top + lay.hC}));
+        EXPECT_EQ(t.box, (PAGERECT{g.firstRow.left, g.firstRow.top - up, g.firstRow.right, g.firstRow.bottom - up}));
     }
     EXPECT_EQ(rows[3].text, "LINE 1");
 
     // Drawn again, the stored indices give the same page.
-    const CPrimitiveList second = DrawMethodPage(&d, 2, kScreen);
+    const CPrimitiveList second = DrawMethodPage(d, 2, kScreen);
     EXPECT_EQ(TextsOf(PrimsOf<PrimText>(second)), TextsOf(texts));
     EXPECT_EQ(PrimsOf<PrimLine>(second).size(), PrimsOf<PrimLine>(first).size());
 }
@@ -262,7 +286,8 @@ TEST(MethodPage, NoLinesChosenLeavesClicksPending)
     GRAPHDATA d = RecordWithClicks(1);
     d.nLines[1] = 0;
     const int32_t from = d.xLine1From[1];
-    const CPrimitiveList list = DrawMethodPage(&d, 1, kScreen);
+    ResolveMethodPageEnds(&d, 1, kScreen);
+    const CPrimitiveList list = DrawMethodPage(d, 1, kScreen);
     EXPECT_EQ(d.xLine1From[1], from);
     for (const PrimLine& l : PrimsOf<PrimLine>(list))
         EXPECT_EQ(l.nPenWidth, 1);
@@ -274,10 +299,10 @@ TEST(MethodPage, MissingArraysDrawNothing)
 {
     GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2});
     d.pMass.reset();
-    EXPECT_TRUE(DrawMethodPage(&d, 3, kScreen).empty());
-    EXPECT_FALSE(DrawMethodPage(&d, 2, kScreen).empty());
+    EXPECT_TRUE(DrawMethodPage(d, 3, kScreen).empty());
+    EXPECT_FALSE(DrawMethodPage(d, 2, kScreen).empty());
     d.pSteps.reset();
-    EXPECT_TRUE(DrawMethodPage(&d, 2, kScreen).empty());
+    EXPECT_TRUE(DrawMethodPage(d, 2, kScreen).empty());
 }
 
 // Degenerate but real measurements: every mark inside the plot.
@@ -300,7 +325,7 @@ TEST(MethodPage, SingleStepAndFlatValuesStayInsideThePlot)
         GRAPHDATA d = MakeRecord(c.steps, c.values);
         const METHODLAYOUT lay = Layout(d, c.page);
         EXPECT_TRUE(lay.bXScale && lay.bYScale) << c.what;
-        const CPrimitiveList list = DrawMethodPage(&d, c.page, kScreen);
+        const CPrimitiveList list = DrawMethodPage(d, c.page, kScreen);
         const std::vector<PrimMark> marks = PrimsOf<PrimMark>(list);
         EXPECT_EQ(marks.size(), c.steps.size()) << c.what;
         for (const PrimMark& m : marks) {
@@ -334,7 +359,7 @@ TEST(MethodPage, HostileRecordsDrawSafely)
     for (const Case& c : cases) {
         GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2});
         c.spoil(d);
-        const CPrimitiveList list = DrawMethodPage(&d, 2, kScreen);
+        const CPrimitiveList list = DrawMethodPage(d, 2, kScreen);
         ASSERT_FALSE(list.empty()) << c.what;
         EXPECT_TRUE(std::holds_alternative<PrimSheet>(list.front())) << c.what;
         EXPECT_EQ(PrimsOf<PrimMark>(list).size(), c.marks) << c.what;
@@ -348,7 +373,7 @@ TEST(MethodPage, TinyWindowsDrawSafely)
     const PAGESOURCE sources[] = {{0, 0, false}, {3, 3, false}, {-50, 20, false}, {1, 1, true}, {40, 30, false}};
     for (const PAGESOURCE& s : sources) {
         GRAPHDATA d = RecordWithClicks(1);
-        const CPrimitiveList list = DrawMethodPage(&d, 1, s);
+        const CPrimitiveList list = DrawMethodPage(d, 1, s);
         EXPECT_TRUE(std::holds_alternative<PrimSheet>(list.front()));
     }
 }

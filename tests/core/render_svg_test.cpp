@@ -48,8 +48,7 @@ TEST(SvgWriter, TextsAreEscapedAndKeepTheirUtf8)
     EXPECT_EQ(svg.find("empty box"), std::string::npos);
     EXPECT_EQ(Count(svg, "<text "), 2u);
     EXPECT_EQ(Count(svg, "<clipPath "), 2u);
-    EXPECT_NE(svg.find("font-family=\"&apos;Times New Roman&apos;, &apos;Liberation Serif&apos;"),
-              std::string::npos);
+    EXPECT_NE(svg.find("font-family=\"Times New Roman\""), std::string::npos);
 }
 
 // A font's width is its average character width: the face's own average
@@ -116,7 +115,7 @@ TEST(SvgWriter, MethodPageHasEveryTextAndMark)
     d.nLines[2] = 1;
     d.xLine1From[2] = 1;
     d.xLine1To[2] = 6;
-    const CPrimitiveList list = DrawMethodPage(&d, 2, PAGESOURCE{1000, 700, false});
+    const CPrimitiveList list = DrawMethodPage(d, 2, PAGESOURCE{1000, 700, false});
     const std::string svg = SvgDocument(list, 1000, 700);
     EXPECT_EQ(Count(svg, "<text "), PrimsOf<PrimText>(list).size());
     EXPECT_EQ(Count(svg, "<circle "), 2 * PrimsOf<PrimMark>(list).size());

@@ -422,6 +422,19 @@ void FrameworkDocumentTest::openingAnOpenFileActivatesIt()
     CTestApp::Settle();
     QCOMPARE(int(app.App().GetDocManager().GetDocuments().size()), 2);
     QCOMPARE(app.Frame()->GetActiveDocument(), pA);
+
+    // Other paths to the same file find the same document.
+    const QString link = app.Path("link.gra");
+    QVERIFY(QFile::link(a, link));
+    QVERIFY(QDir().mkdir(app.Path("sub")));
+    for (const QString& path : {link, app.Path("sub/../a.gra")}) {
+        app.App().OpenDocumentFile(b);
+        CTestApp::Settle();
+        QCOMPARE(app.App().OpenDocumentFile(path), pA);
+        CTestApp::Settle();
+        QCOMPARE(int(app.App().GetDocManager().GetDocuments().size()), 2);
+        QCOMPARE(app.Frame()->GetActiveDocument(), pA);
+    }
 }
 
 void FrameworkDocumentTest::droppedFilesOpen()

@@ -102,7 +102,7 @@ void GraphDocumentTest::emptyDocumentSavesHeaderOfZeros()
     CTestApp app;
     CGraphDoc* pDoc = NewGraphDoc();
     QVERIFY(pDoc);
-    QVERIFY(!GraphHoldsMeasurement(*pDoc->m_pGraphData));
+    QVERIFY(!GraphHoldsMeasurement(pDoc->m_graphData));
     const QString path = app.Path("empty.gra");
     QVERIFY(pDoc->DoSave(path, false));
     QCOMPARE(ReadAll(path), QByteArray(74, '\0'));
@@ -111,10 +111,10 @@ void GraphDocumentTest::emptyDocumentSavesHeaderOfZeros()
     auto* pOpened = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(path));
     QVERIFY(pOpened);
     // A header of zeros is a measurement with no contour points and no steps.
-    QVERIFY(GraphHoldsMeasurement(*pOpened->m_pGraphData));
-    QCOMPARE(pOpened->m_pGraphData->pContour->size(), size_t(0));
-    QCOMPARE(pOpened->m_pGraphData->pSteps->size(), size_t(0));
-    QVERIFY(!pOpened->m_pGraphData->pHybrid.has_value());
+    QVERIFY(GraphHoldsMeasurement(pOpened->m_graphData));
+    QCOMPARE(pOpened->m_graphData.pContour->size(), size_t(0));
+    QCOMPARE(pOpened->m_graphData.pSteps->size(), size_t(0));
+    QVERIFY(!pOpened->m_graphData.pHybrid.has_value());
     QVERIFY(!pOpened->IsModified());
     QCOMPARE(app.App().GetRecentFileList()->Paths().value(0), path);
     QVERIFY(app.Boxes().Texts().isEmpty());
@@ -135,7 +135,7 @@ void GraphDocumentTest::saveOpenSaveRoundTripIsByteExact()
 
     auto* pOpened = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(first));
     QVERIFY(pOpened);
-    const GRAPHDATA& d = *pOpened->m_pGraphData;
+    const GRAPHDATA& d = pOpened->m_graphData;
     const GRAPHDATA original = SampleResult();
     QCOMPARE(std::memcmp(&d, &original, 74), 0);
     QCOMPARE(d.pContour->size(), size_t(5));
@@ -158,17 +158,17 @@ void GraphDocumentTest::takeGraphDataMovesTheResult()
 {
     CTestApp app;
     CGraphDoc* pDoc = NewGraphDoc();
-    pDoc->m_pGraphData->nLines[1] = 2;
-    pDoc->m_pGraphData->xLine1From[1] = -17;
+    pDoc->m_graphData.nLines[1] = 2;
+    pDoc->m_graphData.xLine1From[1] = -17;
     GRAPHDATA result = SampleResult();
     result.nLines[1] = 9; // per-page settings are not taken over
     QVERIFY(pDoc->TakeGraphData(&result));
     QVERIFY(pDoc->IsModified());
-    QCOMPARE(pDoc->m_pGraphData->nSteps, 3);
-    QCOMPARE(pDoc->m_pGraphData->nFeret, 37);
-    QCOMPARE(pDoc->m_pGraphData->pMass->size(), size_t(3));
-    QCOMPARE(pDoc->m_pGraphData->nLines[1], 2);
-    QCOMPARE(pDoc->m_pGraphData->xLine1From[1], -17);
+    QCOMPARE(pDoc->m_graphData.nSteps, 3);
+    QCOMPARE(pDoc->m_graphData.nFeret, 37);
+    QCOMPARE(pDoc->m_graphData.pMass->size(), size_t(3));
+    QCOMPARE(pDoc->m_graphData.nLines[1], 2);
+    QCOMPARE(pDoc->m_graphData.xLine1From[1], -17);
     QVERIFY(!result.pContour.has_value() && !result.pSteps.has_value() && !result.pMass.has_value());
 
     // Modified before the user did anything: closing asks.

@@ -1,10 +1,8 @@
 // Images on the clipboard: a copied block comes back byte for byte, other
 // programs get a picture, and pictures from other programs become blocks.
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QMimeData>
 #include <QtTest>
 
@@ -17,6 +15,7 @@
 #include "gui/image/image_clipboard.h"
 #include "core/platform/file.h"
 #include "samplegen/samplegen.h"
+#include "support/qt_bmp.h"
 
 namespace {
 
@@ -43,15 +42,6 @@ HGLOBAL ReadBlock(const std::vector<uint8_t>& file)
 {
     CMemFile mem(file);
     return DibReadFile(mem);
-}
-
-QByteArray QtBmp(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "bmp").write(image);
-    return bytes;
 }
 
 // A 24-bit bitmap of the picture in colour.
@@ -189,12 +179,46 @@ private slots:
             QVERIFY(DibDrawsFromRows(block.get()));
     }
 
-    // image/bmp that is no bitmap is passed over for the picture beside it,
-    // and with nothing else there is nothing to paste.
-    void badBitmapBytes_data()
+    // Copying an opened file offers that very file: the bytes saving writes.
+    void copyOffersTheSavedFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("isTheSavedForm"); // the file is byte for byte what saving writes
+        auto add = [](const char* name, const std::vector<uint8_t>& file, bool saved) {
+            QTest::newRow(name) << QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()))
+                                << saved;
+        };
+        add("8-bit", SampleToBmpFile(Picture()), true);
+        add("8-bit, 2 colours", SampleToBmpFile(Picture(), 2), true);
+        add("24-bit from another program", ColourFile(), false);
+    }
+    void copyOffersTheSavedFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, isTheSavedForm);
+        CGlobalHandle block(ReadBlock(std::vector<uint8_t>(file.begin(), file.end())));
+        QVERIFY(block);
+        const std::vector<uint8_t> before = BlockBytes(block.get());
+        std::unique_ptr<QMimeData> offered(ImageMimeData(block.get()));
+        QVERIFY(offered);
+        const QByteArray bmp = offered->data(kImageMimeType);
+        QCOMPARE(BlockBytes(block.get()), before); // copying changes nothing
+
+        CGlobalHandle copy(DibDuplicate(block.get()));
+        CMemFile saved;
+        QVERIFY(DibWriteFile(copy.get(), saved));
+        QCOMPARE(bmp, QByteArray(reinterpret_cast<const char*>(saved.Data().data()), qsizetype(saved.Data().size())));
+        if (isTheSavedForm)
+            QCOMPARE(bmp, file);
+    }
+
+    // Offered image/bmp is read by the file reader alone: bytes it refuses
+    // are refused with its reason, even beside a picture made of them.
+    void badBitmapBytesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("withPicture");
+        QTest::addColumn<QString>("why");
         std::vector<uint8_t> cut = SampleToBmpFile(Picture());
         cut.resize(cut.size() - 7);
         const QByteArray truncated(reinterpret_cast<const char*>(cut.data()), qsizetype(cut.size()));
@@ -202,25 +226,40 @@ private slots:
         const QByteArray tooShort("BM\0\0", 4);
         for (bool withPicture : {false, true}) {
             const char* with = withPicture ? "with picture" : "alone";
-            QTest::addRow("truncated, %s", with) << truncated << withPicture;
-            QTest::addRow("not BM, %s", with) << notBm << withPicture;
-            QTest::addRow("4 bytes, %s", with) << tooShort << withPicture;
+            QTest::addRow("truncated, %s", with) << truncated << withPicture << "the pixel rows run past the end of the file";
+            QTest::addRow("not BM, %s", with) << notBm << withPicture << "the file does not start with \"BM\"";
+            QTest::addRow("4 bytes, %s", with) << tooShort << withPicture << "the file is too short to be a bitmap";
         }
     }
-    void badBitmapBytes()
+    void badBitmapBytesAreRefused()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, withPicture);
+        QFETCH(QString, why);
         auto data = std::make_unique<QMimeData>();
         data->setData(kImageMimeType, bytes);
         QImage picture(3, 2, QImage::Format_RGB32);
         picture.fill(qRgb(10, 200, 30));
         if (withPicture)
             data->setImageData(picture);
-        CGlobalHandle block(ImageBlockFromMimeData(data.get()));
-        QCOMPARE(bool(block), withPicture);
-        if (withPicture)
-            QCOMPARE(Decoded(block.get()), picture);
+        QString message;
+        CGlobalHandle block(ImageBlockFromMimeData(data.get(), &message));
+        QVERIFY(!block);
+        QCOMPARE(message, "Couldn't paste the image: the bitmap on the clipboard is not valid (" + why + ")");
+    }
+
+    // A picture that gives no block says so; nothing offered says nothing.
+    void refusedPictureSaysWhy()
+    {
+        QMimeData data;
+        data.setImageData(QImage());
+        QString message = "stale";
+        QVERIFY(ImageBlockFromMimeData(&data, &message) == nullptr);
+        QVERIFY(message.startsWith("Couldn't paste the image: "));
+        QMimeData text;
+        text.setText("words");
+        QVERIFY(ImageBlockFromMimeData(&text, &message) == nullptr);
+        QVERIFY(message.isEmpty());
     }
 
     // No block offers nothing; mime data without an image offers no paste.

@@ -41,10 +41,22 @@ CSampleImage Picture(int w = 9, int h = 6)
     return image;
 }
 
+// The rows of Picture() stored top row first, under a negative height.
 QByteArray TopDownFile()
 {
+    const QByteArray up = Bytes(SampleToBmpFile(Picture()));
+    QByteArray file = up;
+    const int stride = 12, h = 6, rows = 14 + 40 + 1024;
+    for (int r = 0; r < h; ++r)
+        file.replace(rows + r * stride, stride, up.mid(rows + (h - 1 - r) * stride, stride));
+    DibWriteU32(reinterpret_cast<uint8_t*>(file.data()) + 14 + 8, uint32_t(-h));
+    return file;
+}
+
+QByteArray NegativeWidthFile()
+{
     QByteArray file = Bytes(SampleToBmpFile(Picture()));
-    DibWriteU32(reinterpret_cast<uint8_t*>(file.data()) + 14 + 8, uint32_t(-6));
+    DibWriteU32(reinterpret_cast<uint8_t*>(file.data()) + 14 + 4, uint32_t(-9));
     return file;
 }
 
@@ -144,7 +156,7 @@ private slots:
         QTest::newRow("24-bit: no palette") << ColourFile() << none << QSize(7, 4) << false;
         QTest::newRow("14-byte file: 0 x 0 image") << QByteArray("BM\0\0\0\0\0\0\0\0\0\0\0\0", 14) << none
                                                   << QSize(0, 0) << false;
-        QTest::newRow("top-down") << TopDownFile() << QStringList{"DIB is too large", "Couldn't load DIB"}
+        QTest::newRow("negative width") << NegativeWidthFile() << QStringList{"DIB is too large", "Couldn't load DIB"}
                                   << QSize() << false;
         QTest::newRow("not a bitmap") << QByteArray("MB this is no bitmap at all") << notLoaded << QSize() << false;
         QTest::newRow("13 bytes") << QByteArray("BM\0\0\0\0\0\0\0\0\0\0\0", 13) << notLoaded << QSize() << false;
@@ -181,6 +193,18 @@ private slots:
         QCOMPARE(pDoc->GetTitle(), QStringLiteral("picture.bmp"));
         QCOMPARE(a.app->GetRecentFileList()->Paths().value(0), QFileInfo(path).absoluteFilePath());
         QCOMPARE(a.OpenWindows(), 1);
+    }
+
+    // A top-down file opens as its bottom-up twin: the same block, unmodified.
+    void openTopDown()
+    {
+        CImageApp a;
+        CZandryDoc* pDoc = a.Open(a.Write("down.bmp", TopDownFile()));
+        QVERIFY(pDoc);
+        QVERIFY(a.messages.isEmpty());
+        QCOMPARE(BlockBytes(pDoc->GetDibBlock()), Bytes(SampleToBmpFile(Picture())).mid(14) + QByteArray(14, '\0'));
+        QCOMPARE(pDoc->GetImageSize(), QSize(9, 6));
+        QVERIFY(!pDoc->IsModified());
     }
 
     // A file that cannot be read at all gets the framework's report instead.

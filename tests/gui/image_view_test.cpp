@@ -1,12 +1,10 @@
 // The image view: the image pixel for pixel at the scrolled origin, Copy and
 // Paste of the whole image between documents and with other programs, and
 // printing stretched to the width of the page.
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QPageLayout>
@@ -29,6 +27,7 @@
 #include "gui/image/zandry_view.h"
 #include "samplegen/samplegen.h"
 #include "support/image_app.h"
+#include "support/qt_bmp.h"
 
 namespace {
 
@@ -64,15 +63,6 @@ QImage ColourImage(int w, int h)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     return image;
-}
-
-QByteArray QtBmp(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "bmp").write(image);
-    return bytes;
 }
 
 QByteArray BlockBytes(HGLOBAL hDib)
@@ -331,9 +321,8 @@ private slots:
         CompareShown(CImageApp::ViewOf(pDoc), picture, QPoint(0, 0));
     }
 
-    // A top-down bitmap on the clipboard is refused with "DIB is too large":
-    // the document is left without an image but modified, and the pasting
-    // view keeps the range of the image it had.
+    // A top-down bitmap on the clipboard is read into the bottom-up form:
+    // its first stored row is the top one, so the picture shows mirrored.
     void pasteTopDown()
     {
         CImageApp a;
@@ -346,11 +335,38 @@ private slots:
         QGuiApplication::clipboard()->setMimeData(pData);
 
         CImageApp::ViewOf(pDoc)->OnEditPaste();
-        QCOMPARE(a.messages, QStringList{"DIB is too large"});
-        QVERIFY(!pDoc->GetDibBlock());
+        QVERIFY(a.messages.isEmpty());
+        QVERIFY(pDoc->GetDibBlock());
         QVERIFY(pDoc->IsModified());
-        QCOMPARE(CImageApp::ViewOf(pDoc)->GetTotalSize(), QSize(20, 10));
-        CompareShown(CImageApp::ViewOf(pDoc), QImage(), QPoint(0, 0));
+        QCOMPARE(CImageApp::ViewOf(pDoc)->GetTotalSize(), QSize(8, 6));
+        CompareShown(CImageApp::ViewOf(pDoc), PictureImage(Picture(8, 6)).mirrored(false, true), QPoint(0, 0));
+    }
+
+    // The first 100 000 bytes of the 400 x 400 sample as image/bmp, beside
+    // the picture a clipboard decodes from them (rows it fills from nowhere):
+    // the paste is refused with one message and the document is unchanged.
+    void truncatedBitmapPasteIsRefused()
+    {
+        CImageApp a;
+        CZandryDoc* pDoc = a.Open("a.bmp", Bytes(SampleToBmpFile(Picture(20, 10))));
+        QVERIFY(pDoc);
+        const QByteArray before = BlockBytes(pDoc->GetDibBlock());
+        QFile sample(QStringLiteral(ZANDRY_SOURCE_DIR "/samples/koch4.bmp"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray cut = sample.read(100000);
+        QCOMPARE(cut.size(), 100000);
+        auto* pData = new QMimeData;
+        pData->setData("image/bmp", cut);
+        pData->setImageData(QImage::fromData(cut, "bmp"));
+        QGuiApplication::clipboard()->setMimeData(pData);
+
+        CImageApp::ViewOf(pDoc)->OnEditPaste();
+        QCOMPARE(a.messages, QStringList{"Couldn't paste the image: the bitmap on the clipboard is not valid "
+                                         "(the pixel rows run past the end of the file)"});
+        QCOMPARE(BlockBytes(pDoc->GetDibBlock()), before);
+        QVERIFY(!pDoc->IsModified());
+        QCOMPARE(pDoc->GetImageSize(), QSize(20, 10));
+        CompareShown(CImageApp::ViewOf(pDoc), PictureImage(Picture(20, 10)), QPoint(0, 0));
     }
 
     // Printing to a PDF printer: an 8 x 10 inch page without margins at 600

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct Event {
     char kind;
     int pos;
     bool operator==(const Event& o) const { return kind == o.kind && pos == o.pos; }
+    friend std::ostream& operator<<(std::ostream& out, const Event& e) { return out << e.kind << e.pos; }
 };
 
 class CRecordingProgress : public CProgressTarget {

@@ -1,4 +1,5 @@
-// The request from the image view to the analysis: twelve 32-bit fields.
+// One analysis request: the image's block and what to measure on it, a
+// handle followed by eleven 32-bit fields.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "core/analysis/point_distance.h"
+
 namespace {
 
 struct Span {
@@ -12,12 +14,6 @@ struct Span {
     const CONTOURPOINT* begin() const { return p; }
     const CONTOURPOINT* end() const { return p + n; }
 };
-
-int64_t Dist2(const CONTOURPOINT& a, const CONTOURPOINT& b)
-{
-    const int64_t dx = int64_t(a.x) - b.x, dy = int64_t(a.y) - b.y;
-    return dx * dx + dy * dy;
-}
 
 int64_t Cross(const CONTOURPOINT& o, const CONTOURPOINT& a, const CONTOURPOINT& b)
 {

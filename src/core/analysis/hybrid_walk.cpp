@@ -5,16 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/analysis/point_distance.h"
+
 namespace {
 
 // The exact comparison of the walk: chord / nFeret against the step.
 bool Reaches(int64_t d2, double F, double step) { return std::sqrt(double(d2)) / F >= step; }
-
-int64_t Dist2(const CONTOURPOINT& a, const CONTOURPOINT& b)
-{
-    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
-    return dx * dx + dy * dy;
-}
 
 } // namespace
 
@@ -112,7 +108,7 @@ std::vector<float> HybridLengths(const CONTOURPOINT* p, size_t n, const CContour
                                  const float* steps, size_t nSteps)
 {
     std::vector<float> out(nSteps, 0.0f);
-    if (n == 0)
+    if (n == 0 || nFeret <= 0)
         return out;
     const double F = nFeret;
     struct Walk {
@@ -123,35 +119,23 @@ std::vector<float> HybridLengths(const CONTOURPOINT* p, size_t n, const CContour
     };
     std::vector<Walk> walks(nSteps);
     for (size_t s = 0; s < nSteps; ++s)
-        walks[s] = {p[0], 1, nFeret > 0 ? ReachingSquaredDistance(nFeret, steps[s]) : 0, 0.0f};
-    if (nFeret > 0) {
-        constexpr size_t kBlock = 8192; // points per block: 64 KB
-        for (size_t end = std::min(n, kBlock);; end = std::min(n, end + kBlock)) {
-            for (Walk& w : walks) {
-                while (w.next < end) {
-                    const size_t j = boxes.FirstReaching(w.anchor, w.next, w.d2min, end);
-                    if (j >= end) {
-                        w.next = j;
-                        break;
-                    }
-                    w.len = float(double(w.len) + std::sqrt(double(Dist2(w.anchor, p[j]))) / F);
-                    w.anchor = p[j];
-                    w.next = j + 1;
+        walks[s] = {p[0], 1, ReachingSquaredDistance(nFeret, steps[s]), 0.0f};
+    constexpr size_t kBlock = 8192; // points per block: 64 KB
+    for (size_t end = std::min(n, kBlock);; end = std::min(n, end + kBlock)) {
+        for (Walk& w : walks) {
+            while (w.next < end) {
+                const size_t j = boxes.FirstReaching(w.anchor, w.next, w.d2min, end);
+                if (j >= end) {
+                    w.next = j;
+                    break;
                 }
+                w.len = float(double(w.len) + std::sqrt(double(Dist2(w.anchor, p[j]))) / F);
+                w.anchor = p[j];
+                w.next = j + 1;
             }
-            if (end == n)
-                break;
         }
-    } else {
-        // No diameter to divide by: every point is tested as it stands.
-        for (size_t s = 0; s < nSteps; ++s)
-            for (size_t j = 1; j < n; ++j) {
-                const double dist = std::sqrt(double(Dist2(walks[s].anchor, p[j]))) / F;
-                if (dist >= double(steps[s])) {
-                    walks[s].len = float(double(walks[s].len) + dist);
-                    walks[s].anchor = p[j];
-                }
-            }
+        if (end == n)
+            break;
     }
     for (size_t s = 0; s < nSteps; ++s)
         out[s] = float(double(walks[s].len) + std::sqrt(double(Dist2(walks[s].anchor, p[0]))) / F);

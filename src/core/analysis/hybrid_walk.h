@@ -39,7 +39,8 @@ private:
 // ends the stride and its whole chord is added (single-precision sum in list
 // order), and the chord back to the first point closes the walk. The walks
 // go through the contour together, a block of points at a time, so that the
-// block is read from the cache by all of them.
+// block is read from the cache by all of them. The driver measures only
+// particles with a diameter; for nFeret <= 0 every length is 0.
 std::vector<float> HybridLengths(const CONTOURPOINT* points, size_t n, const CContourBoxes& boxes, int32_t nFeret,
                                  const float* steps, size_t nSteps);
 

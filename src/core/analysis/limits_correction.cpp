@@ -18,7 +18,7 @@ std::string FirstChars(const char* text)
     return std::string(text, strnlen(text, kLimitFieldChars));
 }
 
-// The longest prefix of s (after white space and sign) that reads as a number.
+// The index of the first character of s that is not white space.
 size_t SkipSpace(const std::string& s)
 {
     size_t i = 0;
@@ -27,33 +27,43 @@ size_t SkipSpace(const std::string& s)
     return i;
 }
 
+// Takes one '+' or '-' at s[*i]; true when it was '-'.
+bool TakeSign(const std::string& s, size_t* i)
+{
+    if (*i < s.size() && (s[*i] == '+' || s[*i] == '-'))
+        return s[(*i)++] == '-';
+    return false;
+}
+
+bool IsDigitAt(const std::string& s, size_t i)
+{
+    return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]));
+}
+
 } // namespace
 
 float ReadLimitFloat(const char* text)
 {
     const std::string s = FirstChars(text);
     size_t i = SkipSpace(s);
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
+    const bool negative = TakeSign(s, &i);
     // The number part: digits, optional point and digits, optional exponent.
     size_t j = i;
     size_t digits = 0;
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+    while (IsDigitAt(s, j))
         ++j, ++digits;
     if (j < s.size() && s[j] == '.') {
         ++j;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+        while (IsDigitAt(s, j))
             ++j, ++digits;
     }
     if (digits == 0)
         return 0.0f;
     if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
         size_t k = j + 1;
-        if (k < s.size() && (s[k] == '+' || s[k] == '-'))
-            ++k;
-        if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
-            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])))
+        TakeSign(s, &k);
+        if (IsDigitAt(s, k)) {
+            while (IsDigitAt(s, k))
                 ++k;
             j = k;
         }
@@ -72,13 +82,10 @@ int32_t ReadLimitInt(const char* text)
 {
     const std::string s = FirstChars(text);
     size_t i = SkipSpace(s);
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
+    const bool negative = TakeSign(s, &i);
     long long value = 0;
-    size_t j = i;
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-        value = value * 10 + (s[j++] - '0'); // at most 8 digits: no overflow
+    for (size_t j = i; IsDigitAt(s, j); ++j)
+        value = value * 10 + (s[j] - '0'); // at most 8 digits: no overflow
     return static_cast<int32_t>(negative ? -value : value);
 }
 

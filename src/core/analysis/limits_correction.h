@@ -1,5 +1,5 @@
-// Correction of typed measurement limits: never refused, silently brought
-// into range, exactly as the limits dialog and the command line apply it.
+// Correction of measurement limits typed as text: never refused, silently
+// brought into range. Every front-end corrects its input through these.
 #pragma once
 
 #include <cstdint>

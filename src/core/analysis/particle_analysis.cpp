@@ -15,7 +15,7 @@ const char* AnalysisFailureText(AnalysisFailure f)
     case AnalysisFailure::NoImage:
         return "there is no image to analyse";
     case AnalysisFailure::NotAnalysable:
-        return "the image is not an uncompressed 8-bit image with a colour table";
+        return "the image cannot be read by its colour indexes";
     case AnalysisFailure::SeedOutside:
         return "the clicked pixel lies outside the image";
     case AnalysisFailure::SeedNotParticle:
@@ -28,6 +28,13 @@ const char* AnalysisFailureText(AnalysisFailure f)
         return "there is not enough memory for the analysis";
     }
     return "the analysis did not run";
+}
+
+std::string CParticleAnalysis::GetFailureText() const
+{
+    if (m_failure == AnalysisFailure::NotAnalysable && !WhyNotAttached().empty())
+        return WhyNotAttached();
+    return AnalysisFailureText(m_failure);
 }
 
 CParticleAnalysis::CParticleAnalysis(CProgressTarget* pProgress) : m_pProgress(pProgress ? pProgress : &m_silent) {}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/analysis/analysis_params.h"
@@ -40,6 +41,9 @@ public:
     // (a degenerate particle, out of memory) closes the display.
     int Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
     AnalysisFailure GetFailure() const { return m_failure; }
+    // Why the last run did not happen, in full: for an image that cannot be
+    // measured the verdict's own reason, else AnalysisFailureText.
+    std::string GetFailureText() const;
 
     // Threads the stages may use: 0 (the default) lets large particles use
     // every core and keeps small ones on the calling thread; n > 0 uses up

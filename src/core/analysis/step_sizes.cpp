@@ -6,8 +6,8 @@
 namespace {
 
 // F x fraction truncated toward zero, the product formed in double. A
-// fraction that is not >= 0 (negative, or NaN) reads as 0, as the limits
-// dialog would have corrected it, so that no request can ask for more steps
+// fraction that is not >= 0 (negative, or NaN) reads as 0, as CorrectLimits
+// would have made it, so that no request can ask for more steps
 // than F / 2 + 1; large products are held inside 32 bits (they become F / 2
 // below anyway).
 int32_t StepPixels(int32_t F, float fraction)

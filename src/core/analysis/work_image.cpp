@@ -1,6 +1,7 @@
 #include "core/analysis/work_image.h"
 
 #include "core/image/dib.h"
+#include "core/image/dib_indexes.h"
 
 #include <algorithm>
 
@@ -15,7 +16,13 @@ bool CWorkImage::Attach(HGLOBAL hDib, bool bKeepLocked)
     Release();
     m_hDibBlock = hDib;
     m_nWidth = m_nRowBytes = m_nHeight = m_nColors = 0;
-    if (!hDib || !DibIsAnalysable(hDib))
+    m_strWhyNot.clear();
+    if (!hDib) {
+        m_strWhyNot = "there is no image";
+        return false;
+    }
+    // Other indexed images are decoded once into rows of the 8-bit layout.
+    if (!DibIsAnalysable(hDib) && !DibReadIndexes(hDib, &m_plane, &m_strWhyNot))
         return false;
     const uint8_t* p = GlobalLock(hDib);
     if (!p)
@@ -24,6 +31,11 @@ bool CWorkImage::Attach(HGLOBAL hDib, bool bKeepLocked)
     m_nWidth = DibPixelWidth(p);
     m_nHeight = DibPixelHeight(p);
     m_nRowBytes = int32_t(DibRowBytes(m_nWidth, 8)); // fits: the rows are at most 2 GiB
+    if (!m_plane.empty()) {
+        GlobalUnlock(hDib);
+        m_pBits = bKeepLocked ? m_plane.data() : nullptr;
+        return true;
+    }
     m_pBits = DibBitsPtr(p);
     if (!bKeepLocked) {
         GlobalUnlock(hDib);
@@ -38,6 +50,10 @@ bool CWorkImage::Lock()
         return true;
     if (!m_hDibBlock || m_nWidth <= 0)
         return false;
+    if (!m_plane.empty()) {
+        m_pBits = m_plane.data();
+        return true;
+    }
     const uint8_t* p = GlobalLock(m_hDibBlock);
     if (!p)
         return false;
@@ -48,7 +64,8 @@ bool CWorkImage::Lock()
 bool CWorkImage::Unlock()
 {
     if (m_pBits) {
-        GlobalUnlock(m_hDibBlock);
+        if (m_plane.empty())
+            GlobalUnlock(m_hDibBlock);
         m_pBits = nullptr;
     }
     return true;
@@ -62,6 +79,7 @@ void CWorkImage::Release()
     std::vector<FillRun>().swap(m_runs);
     m_fillMinX = m_fillMinY = 0;
     m_fillMaxX = m_fillMaxY = -1;
+    std::vector<uint8_t>().swap(m_plane);
 }
 
 bool CWorkImage::GetPixel(int32_t x, int32_t y, int32_t* pValue) const

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/platform/global_memory.h"
@@ -25,9 +26,13 @@ public:
     CWorkImage& operator=(const CWorkImage&) = delete;
 
     // Stores hDib (also when null), reads the geometry. Fails for a null
-    // block or one the analysis cannot read (not DibIsAnalysable: never a
-    // read beyond the block). Stays locked only when bKeepLocked is set.
+    // block or one whose colour indexes cannot be read (DibWhyNotIndexed
+    // says why; never a read beyond the block). Uncompressed 8-bit rows are
+    // read in place; other indexed images through a decoded index plane of
+    // the same layout. Stays locked only when bKeepLocked is set.
     bool Attach(HGLOBAL hDib, bool bKeepLocked);
+    // Why the last Attach failed; empty after a successful one.
+    const std::string& WhyNotAttached() const { return m_strWhyNot; }
     bool Lock();
     bool Unlock();
     // Unlocks and drops the mask; never frees the document's block.
@@ -77,4 +82,7 @@ private:
     size_t m_nMaskWords = 0;
     std::vector<FillRun> m_runs;
     int32_t m_fillMinX = 0, m_fillMinY = 0, m_fillMaxX = -1, m_fillMaxY = -1;
+    // The decoded colour indexes of an image not read in place; empty else.
+    std::vector<uint8_t> m_plane;
+    std::string m_strWhyNot;
 };

@@ -1,9 +1,11 @@
 #include "core/image/dib_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/image/dib.h"
+#include "core/image/dib_indexes.h"
 
 namespace {
 
@@ -15,6 +17,12 @@ bool Refuse(std::string* pWhy, const char* why)
     if (pWhy)
         *pWhy = why;
     return false;
+}
+
+HGLOBAL RefuseNull(std::string* pWhy, const char* why)
+{
+    Refuse(pWhy, why);
+    return nullptr;
 }
 
 bool ValidBitCount(unsigned bc, bool info)
@@ -30,14 +38,47 @@ bool ValidBitCount(unsigned bc, bool info)
     }
 }
 
-// Checks what the body claims against its length. `p` holds `size` bytes with
-// a 40- or 12-byte header (longer headers are already normalised).
-bool ValidateBody(const uint8_t* p, uint64_t size, std::string* pWhy)
+// Reads until `count` bytes have arrived or the file ends.
+bool ReadAll(CFile& file, uint8_t* p, uint64_t count)
+{
+    while (count > 0) {
+        const size_t chunk = size_t(std::min<uint64_t>(count, uint64_t(1) << 30));
+        const size_t got = file.Read(p, chunk);
+        if (got == 0)
+            return false;
+        p += got;
+        count -= got;
+    }
+    return true;
+}
+
+// Reads and drops `count` bytes, a small buffer at a time.
+bool Skip(CFile& file, uint64_t count)
+{
+    uint8_t buffer[65536];
+    while (count > 0) {
+        const size_t got = file.Read(buffer, size_t(std::min<uint64_t>(count, sizeof buffer)));
+        if (got == 0)
+            return false;
+        count -= got;
+    }
+    return true;
+}
+
+// Where the parts of a body lie, once its header has been checked.
+struct CBodyLayout {
+    uint64_t table = 0;  // colour table bytes
+    uint64_t pixels = 0; // pixel data bytes as stored
+    uint64_t rowBytes = 0;
+    uint64_t rows = 0;
+    bool topDown = false;
+};
+
+// Checks a 40- or 12-byte header (longer ones already cut to 40) before
+// anything is allocated for it.
+bool ValidateHeader(const uint8_t* p, CBodyLayout* pLayout, std::string* pWhy)
 {
     const bool info = DibIsInfoHeader(p);
-    const uint32_t header = info ? kInfoHeaderSize : kCoreHeaderSize;
-    if (size < header)
-        return Refuse(pWhy, "the bitmap header is cut short");
     const unsigned bc = DibBitCount(p);
     if (!ValidBitCount(bc, info))
         return Refuse(pWhy, "unsupported bit count");
@@ -45,27 +86,41 @@ bool ValidateBody(const uint8_t* p, uint64_t size, std::string* pWhy)
     const bool rle = compression == BI_RLE8 || compression == BI_RLE4;
     if (compression != BI_RGB && !(compression == BI_RLE8 && bc == 8) && !(compression == BI_RLE4 && bc == 4))
         return Refuse(pWhy, "unsupported compression");
-    const uint64_t table = DibColorTableBytes(p);
-    if (header + table > size)
-        return Refuse(pWhy, "the colour table runs past the end of the file");
-    const uint64_t avail = size - header - table;
+
+    // An indexed image has at most 2^bits entries; the table of any other
+    // image is a display hint of at most 256. Larger counts would be cut
+    // short by the 16-bit colour count and move the rows into the table.
+    if (info) {
+        const uint32_t used = DibReadU32(p + 32);
+        const uint32_t most = bc <= 8 ? (1u << bc) : 256u;
+        if (used > most)
+            return Refuse(pWhy, bc <= 8 ? "the colour table declares more entries than the bit count allows"
+                                        : "the colour table declares more than 256 entries");
+    }
+    pLayout->table = DibColorTableBytes(p);
+
     const int64_t w = DibPixelWidth(p);
     const int64_t h = DibPixelHeight(p);
     if (h == INT32_MIN || w == INT32_MIN)
         return Refuse(pWhy, "impossible image size");
+    if (rle && h < 0)
+        return Refuse(pWhy, "a compressed image cannot be stored top-down");
+    const uint64_t width = uint64_t(w < 0 ? -w : w);
+    pLayout->rows = uint64_t(h < 0 ? -h : h);
+    pLayout->topDown = h < 0;
+    pLayout->rowBytes = DibRowBytes(int64_t(width), bc);
+    // Every image that opens can be measured: its rows, as stored and as one
+    // byte per pixel, stay within the analysis's 2 GiB.
+    const uint64_t widest = std::max(pLayout->rowBytes, DibRowBytes(int64_t(width), 8));
+    if (pLayout->rows != 0 && widest > uint64_t(kMaxAnalysablePixelBytes) / pLayout->rows)
+        return Refuse(pWhy, "the image is larger than 2 GiB of pixel rows, the most this program opens");
     if (rle) {
-        if (h < 0)
-            return Refuse(pWhy, "a compressed image cannot be stored top-down");
-        if (DibReadU32(p + 20) > avail)
-            return Refuse(pWhy, "the compressed pixel data runs past the end of the file");
-        return true;
+        pLayout->pixels = DibReadU32(p + 20);
+        if (pLayout->pixels == 0 && width != 0 && pLayout->rows != 0)
+            return Refuse(pWhy, "the compressed image states no data size");
+    } else {
+        pLayout->pixels = pLayout->rowBytes * pLayout->rows;
     }
-    // Negative sizes stay for the document to refuse with its own message;
-    // the rows of the absolute size must be in the file.
-    const uint64_t row = DibRowBytes(w < 0 ? -w : w, bc);
-    const uint64_t rows = uint64_t(h < 0 ? -h : h);
-    if (rows != 0 && row > avail / rows)
-        return Refuse(pWhy, "the pixel rows run past the end of the file");
     return true;
 }
 
@@ -75,80 +130,93 @@ HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
 {
     const uint64_t length = file.GetLength();
     uint8_t fileHeader[kFileHeaderSize];
-    size_t got = file.Read(fileHeader, sizeof fileHeader);
-    if (got < sizeof fileHeader) {
-        Refuse(pWhy, "the file is too short to be a bitmap");
-        return nullptr;
-    }
-    if (DibReadU16(fileHeader) != kBitmapFileType) {
-        Refuse(pWhy, "the file does not start with \"BM\"");
-        return nullptr;
-    }
+    if (!ReadAll(file, fileHeader, sizeof fileHeader))
+        return RefuseNull(pWhy, "the file is too short to be a bitmap");
+    if (DibReadU16(fileHeader) != kBitmapFileType)
+        return RefuseNull(pWhy, "the file does not start with \"BM\"");
     // A pipe states no length; nothing shorter than the header is a bitmap.
-    if (length < kFileHeaderSize) {
-        Refuse(pWhy, "the file is too short to be a bitmap, or its length is unknown");
-        return nullptr;
-    }
-    if (length > SIZE_MAX / 2) {
-        Refuse(pWhy, "the file is too large");
-        return nullptr;
-    }
+    if (length < kFileHeaderSize)
+        return RefuseNull(pWhy, "the file is too short to be a bitmap, or its length is unknown");
     const uint64_t body = length - kFileHeaderSize;
+    // An empty body is a 0 x 0 image.
+    if (body == 0) {
+        HGLOBAL empty = GlobalAlloc(GHND, kFileHeaderSize);
+        return empty ? empty : RefuseNull(pWhy, "out of memory");
+    }
 
-    CGlobalHandle block(GlobalAlloc(GHND, size_t(length)));
-    if (!block) {
-        Refuse(pWhy, "out of memory");
+    // The header first, checked whole before anything is allocated.
+    uint8_t header[kV5HeaderSize] = {};
+    if (body < 4 || !ReadAll(file, header, 4))
+        return RefuseNull(pWhy, "the bitmap header is cut short");
+    const uint32_t headerSize = DibReadU32(header);
+    if (headerSize != kInfoHeaderSize && headerSize != kCoreHeaderSize && headerSize != kV4HeaderSize &&
+        headerSize != kV5HeaderSize)
+        return RefuseNull(pWhy, "unsupported bitmap header");
+    if (body < headerSize || !ReadAll(file, header + 4, headerSize - 4))
+        return RefuseNull(pWhy, "the bitmap header is cut short");
+    if (headerSize > kInfoHeaderSize) {
+        // The longer headers of common editors keep the same meaning in the
+        // 40-byte form; the colour table follows the header as written.
+        const uint32_t compression = DibReadU32(header + 16);
+        if (compression != BI_RGB && compression != BI_RLE8 && compression != BI_RLE4)
+            return RefuseNull(pWhy, "unsupported compression");
+        DibWriteU32(header, kInfoHeaderSize);
+    }
+    const uint32_t kept = DibReadU32(header);
+    CBodyLayout layout;
+    if (!ValidateHeader(header, &layout, pWhy))
         return nullptr;
-    }
-    {
-        CGlobalLock lock(block.get());
-        if (!lock || file.Read(lock.get(), size_t(body)) != body) {
-            Refuse(pWhy, "the file is cut short");
-            return nullptr;
-        }
-        // An empty body is a 0 x 0 image.
-        if (body == 0)
-            return block.release();
-        if (body < 4) {
-            Refuse(pWhy, "the bitmap header is cut short");
-            return nullptr;
-        }
-    }
 
+    // The rows start after the table, or later where the pixel offset says
+    // so (some writers align them); the gap is not kept.
+    const uint64_t tableAt = kFileHeaderSize + uint64_t(headerSize);
+    if (tableAt + layout.table > length)
+        return RefuseNull(pWhy, "the colour table runs past the end of the file");
+    const uint64_t offBits = DibReadU32(fileHeader + 10);
+    const uint64_t rowsAt = std::max(tableAt + layout.table, offBits);
+    if (rowsAt > length || layout.pixels > length - rowsAt)
+        return RefuseNull(pWhy, DibCompression(header) == BI_RGB
+                                     ? "the pixel rows run past the end of the file"
+                                     : "the compressed pixel data runs past the end of the file");
+
+    // Header, table and rows back to back, then the 14 spare zero bytes a
+    // block read from a file has always had.
+    const uint64_t size = kept + layout.table + layout.pixels + kFileHeaderSize;
+    if (size > SIZE_MAX / 2)
+        return RefuseNull(pWhy, "the file is too large");
+    CGlobalHandle block(GlobalAlloc(GHND, size_t(size)));
+    if (!block)
+        return RefuseNull(pWhy, "out of memory");
     CGlobalLock lock(block.get());
+    if (!lock)
+        return RefuseNull(pWhy, "out of memory");
     uint8_t* p = lock.get();
-    const uint32_t headerSize = DibReadU32(p);
-    if (headerSize == kV4HeaderSize || headerSize == kV5HeaderSize) {
-        // Uncompressed images with the longer headers of common editors keep
-        // the same meaning in the 40-byte form; the colour table follows it.
-        if (body < headerSize) {
-            Refuse(pWhy, "the bitmap header is cut short");
-            return nullptr;
-        }
-        if (DibReadU32(p + 16) != BI_RGB) {
-            Refuse(pWhy, "unsupported compression");
-            return nullptr;
-        }
-        const uint64_t drop = headerSize - kInfoHeaderSize;
-        CGlobalHandle shorter(GlobalAlloc(GHND, size_t(length - drop)));
-        CGlobalLock dst(shorter.get());
-        if (!dst) {
-            Refuse(pWhy, "out of memory");
-            return nullptr;
-        }
-        std::memcpy(dst.get(), p, kInfoHeaderSize);
-        std::memcpy(dst.get() + kInfoHeaderSize, p + headerSize, size_t(body - headerSize));
-        DibWriteU32(dst.get(), kInfoHeaderSize);
-        if (!ValidateBody(dst.get(), body - drop, pWhy))
-            return nullptr;
-        return shorter.release();
+    std::memcpy(p, header, kept);
+    uint8_t* rows = p + kept + layout.table;
+    if (!ReadAll(file, p + kept, layout.table) || !Skip(file, rowsAt - tableAt - layout.table))
+        return RefuseNull(pWhy, "the file is cut short");
+    if (!layout.topDown) {
+        if (!ReadAll(file, rows, layout.pixels))
+            return RefuseNull(pWhy, "the file is cut short");
+    } else {
+        // Top-down rows are kept in the bottom-up form every reader of the
+        // block expects.
+        for (uint64_t r = 0; r < layout.rows; ++r)
+            if (!ReadAll(file, rows + (layout.rows - 1 - r) * layout.rowBytes, layout.rowBytes))
+                return RefuseNull(pWhy, "the file is cut short");
+        DibWriteU32(p + 8, uint32_t(layout.rows));
     }
-    if (headerSize != kInfoHeaderSize && headerSize != kCoreHeaderSize) {
-        Refuse(pWhy, "unsupported bitmap header");
-        return nullptr;
+    const uint32_t compression = DibCompression(p);
+    if (compression != BI_RGB && DibPixelWidth(p) > 0) {
+        // A hostile run or delta is refused here, with its reason, rather
+        // than left for whatever decodes the block later.
+        std::string why;
+        if (!DibDecodeRle(rows, size_t(layout.pixels), compression == BI_RLE4, DibPixelWidth(p),
+                          int32_t(layout.rows), nullptr, 0, &why)) {
+            Refuse(pWhy, why.c_str());
+            return nullptr;
+        }
     }
-    if (!ValidateBody(p, body, pWhy))
-        return nullptr;
     return block.release();
 }
 

@@ -184,43 +184,103 @@ void CMemFile::Write(const void* buffer, size_t count)
 }
 
 namespace {
-// The file a save must replace: through a symbolic link, the file it names,
-// so the link stays a link.
+constexpr int kMaxLinkHops = 40; // as the kernel allows
+
+std::string DirectoryOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a save must write: through symbolic links, the file they name,
+// so a link stays a link. A link to nothing names the file to create, as
+// open() through it would; a loop is an error.
 std::string ResolvedTarget(const std::string& path)
 {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        std::string resolved(real);
+        std::free(real);
+        return resolved;
+    }
+    if (errno == ELOOP)
+        throw CFileException::FromErrno(ELOOP, path);
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current; // a new file, or an error the temporary will report
+        std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size());
+        if (n < 0 || size_t(n) >= buf.size())
+            throw CFileException::FromErrno(n < 0 ? errno : ENAMETOOLONG, path);
+        const std::string link(buf.data(), size_t(n));
+        current = link[0] == '/' ? link : DirectoryOf(current) + "/" + link;
+    }
+    throw CFileException::FromErrno(ELOOP, path);
+}
+
+// A name beside the target that fits the directory's name limit whatever
+// the target's length: as much of the target's name as fits, then ".XXXXXX".
+std::string TempTemplate(const std::string& target)
+{
+    const std::string dir = DirectoryOf(target);
+    const size_t slash = target.rfind('/');
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    long nameMax = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0)
+        nameMax = 255;
+    const size_t room = size_t(nameMax) > 8 ? size_t(nameMax) - 7 : 1;
+    if (name.size() > room)
+        name.resize(room);
+    return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name + ".XXXXXX";
 }
 } // namespace
 
-CAtomicFileWriter::CAtomicFileWriter(const std::string& path) : m_path(ResolvedTarget(path))
+CAtomicFileWriter::CAtomicFileWriter(const std::string& path) : m_userPath(path)
 {
+    // Devices, FIFOs and sockets are written where they are: replacing them
+    // would turn /dev/null into a file and take a pipe's reader away.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            throw CFileException(CFileException::badPath, EISDIR, path);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            throw CFileException::FromErrno(errno, path);
+        m_inPlace = true;
+        m_file = new CDiskFile(fd, path);
+        return;
+    }
+    m_path = ResolvedTarget(path);
     // mkstemp gives a fresh name beside the target, so the rename stays on one filesystem.
-    std::string templ = m_path + ".XXXXXX";
+    const std::string templ = TempTemplate(m_path);
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     // The descriptor mkstemp made is the only one: nobody can slip a file in between.
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
-        throw CFileException::FromErrno(errno, m_path);
+        throw CFileException::FromErrno(errno, path);
     m_tempPath = name.data();
-    m_file = new CDiskFile(fd, m_tempPath);
+    // Failures name the file the user asked for, never the temporary.
+    m_file = new CDiskFile(fd, path);
 }
 
 CAtomicFileWriter::~CAtomicFileWriter()
 {
     delete m_file;
-    if (!m_committed)
+    if (!m_committed && !m_inPlace)
         ::unlink(m_tempPath.c_str());
 }
 
 void CAtomicFileWriter::Commit()
 {
     m_file->Close();
+    if (m_inPlace) {
+        m_committed = true;
+        return;
+    }
     // Keep the permissions an existing target had; new files get the usual umask.
     struct stat st {};
     if (::stat(m_path.c_str(), &st) == 0) {
@@ -237,6 +297,6 @@ void CAtomicFileWriter::Commit()
         ::chmod(m_tempPath.c_str(), 0666 & ~mask);
     }
     if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
-        throw CFileException::FromErrno(errno, m_path);
+        throw CFileException::FromErrno(errno, m_userPath);
     m_committed = true;
 }

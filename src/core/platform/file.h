@@ -107,6 +107,9 @@ private:
 
 // Writes a whole file through a temporary beside the target, renamed over it
 // only after a complete write, so a failure never leaves a partial file.
+// Through symbolic links the file they name is written (created when they
+// name nothing). A target that is not a regular file (a device, a FIFO, a
+// socket) is written in place instead. Errors name `path` as given.
 class CAtomicFileWriter {
 public:
     explicit CAtomicFileWriter(const std::string& path); // throws CFileException
@@ -118,8 +121,10 @@ public:
     void Commit(); // flush, close, rename; throws CFileException
 
 private:
-    std::string m_path;
+    std::string m_userPath;
+    std::string m_path; // the regular file the rename replaces
     std::string m_tempPath;
     CDiskFile* m_file = nullptr;
+    bool m_inPlace = false;
     bool m_committed = false;
 };

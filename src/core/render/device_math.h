@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/numerics/log_value.h"
+
 // Device coordinates stay within this bound, so that a handful of them can
 // be added without overflowing 32 bits; anything beyond lies far off the
 // page anyway.
@@ -25,10 +27,4 @@ inline int32_t TruncCoord(double v)
 inline bool InCoordRange(double v)
 {
     return std::isfinite(v) && v < kCoordLimit && v > -kCoordLimit;
-}
-
-// Natural logarithm of a plotted value; a value of exactly 0 counts as 1.
-inline double LogOrZero(float v)
-{
-    return v == 0.0f ? 0.0 : std::log(static_cast<double>(v));
 }

@@ -3,11 +3,17 @@
 #include "core/render/general_page.h"
 #include "core/render/method_page.h"
 
-CPrimitiveList DrawGraphPage(GRAPHDATA* pData, int nPage, const PAGESOURCE& source)
+CPrimitiveList DrawGraphPage(const GRAPHDATA& data, int nPage, const PAGESOURCE& source)
 {
-    if (!GraphHoldsMeasurement(*pData))
+    if (!GraphHoldsMeasurement(data))
         return {};
     if (nPage == 0)
-        return DrawGeneralPage(*pData, source);
-    return DrawMethodPage(pData, nPage, source);
+        return DrawGeneralPage(data, source);
+    return DrawMethodPage(data, nPage, source);
+}
+
+void ResolvePageEnds(GRAPHDATA* pData, int nPage, const PAGESOURCE& source)
+{
+    if (GraphHoldsMeasurement(*pData) && nPage != 0)
+        ResolveMethodPageEnds(pData, nPage, source);
 }

@@ -6,4 +6,10 @@
 #include "core/render/primitives.h"
 
 // Empty when the record holds no measurement or the page has no data.
-CPrimitiveList DrawGraphPage(GRAPHDATA* pData, int nPage, const PAGESOURCE& source);
+CPrimitiveList DrawGraphPage(const GRAPHDATA& data, int nPage, const PAGESOURCE& source);
+
+// The one change drawing makes to a record, done apart just before it: the
+// pending line ends of the page about to be drawn become step indices (the
+// document stays as modified as it was). Nothing when the page would draw
+// nothing or has no lines.
+void ResolvePageEnds(GRAPHDATA* pData, int nPage, const PAGESOURCE& source);

@@ -19,3 +19,8 @@ std::array<TEXTROW, 4> LineTexts(const LINEFIT& fit, int /*nPage*/, int nLine)
         {nLine == 2 ? "LINE 2" : "LINE 1", LineColour(nLine)},
     }};
 }
+
+RGBCOLOR LineColour(int nLine)
+{
+    return nLine == 2 ? kBlue : kRed;
+}

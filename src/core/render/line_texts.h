@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "core/render/line_fit.h"
+#include "core/numerics/line_fit.h"
 #include "core/render/primitives.h"
 
 struct TEXTROW {
@@ -15,3 +15,6 @@ struct TEXTROW {
 // Row 0 "FD = x ± e", row 1 "R = r", row 2 "Y = sX + b" in black, row 3
 // "LINE 1" or "LINE 2" in the line's colour.
 std::array<TEXTROW, 4> LineTexts(const LINEFIT& fit, int nPage, int nLine);
+
+// Line 1 red, line 2 blue.
+RGBCOLOR LineColour(int nLine);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/render/device_math.h"
-#include "core/render/line_fit.h"
+#include "core/numerics/line_fit.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/render/device_math.h"
+#include "core/numerics/line_fit.h"
+#include "core/numerics/pending_ends.h"
 #include "core/render/format_fixed.h"
-#include "core/render/line_fit.h"
 #include "core/render/line_texts.h"
 #include "core/render/method_layout.h"
-#include "core/render/pending_ends.h"
 
 namespace {
 
@@ -136,29 +136,27 @@ void DrawMarks(const GRAPHDATA& data, int nPage, const METHODLAYOUT& lay, CPrimi
     }
 }
 
-void DrawFittedLines(GRAPHDATA* pData, int nPage, const METHODLAYOUT& lay, CPrimitiveList* out)
+void DrawFittedLines(const GRAPHDATA& data, int nPage, const METHODLAYOUT& lay, CPrimitiveList* out)
 {
-    if (pData->nLines[nPage] == 0)
+    if (data.nLines[nPage] == 0)
         return;
-    if (lay.bXScale)
-        ResolvePendingEnds(pData, nPage, lay.x0, lay.nOffsetX, lay.fScaleX);
     const int32_t columns[3] = {lay.x0 + TruncCoord(lay.W * static_cast<double>(0.06666667f)),
                                 lay.x0 + TruncCoord(lay.W * static_cast<double>(0.46666667f)),
                                 lay.x0 + TruncCoord(lay.W * static_cast<double>(0.93333334f))};
     for (int nLine = 1; nLine <= 2; ++nLine) {
-        const std::optional<LINEFIT> fit = FitLine(*pData, nPage, nLine);
+        const std::optional<LINEFIT> fit = FitLine(data, nPage, nLine);
         if (!fit)
             continue;
         LOGPOINT a{};
         LOGPOINT b{};
-        LineEndPoints(*pData, *fit, &a, &b);
-        const float sFrom = (*pData->pSteps)[fit->nFrom];
-        const float sTo = (*pData->pSteps)[fit->nTo];
+        LineEndPoints(data, *fit, &a, &b);
+        const float sFrom = (*data.pSteps)[fit->nFrom];
+        const float sTo = (*data.pSteps)[fit->nTo];
         const bool drawable = lay.bXScale && lay.bYScale && std::isfinite(a.y) && std::isfinite(b.y) &&
-                              std::isfinite(std::log(static_cast<double>(pData->nFeret) * sFrom)) &&
-                              std::isfinite(std::log(static_cast<double>(pData->nFeret) * sTo));
+                              std::isfinite(std::log(static_cast<double>(data.nFeret) * sFrom)) &&
+                              std::isfinite(std::log(static_cast<double>(data.nFeret) * sTo));
         if (drawable)
-            out->emplace_back(PrimLine{MethodX(lay, *pData, sFrom), MethodY(lay, a.y), MethodX(lay, *pData, sTo),
+            out->emplace_back(PrimLine{MethodX(lay, data, sFrom), MethodY(lay, a.y), MethodX(lay, data, sTo),
                                     MethodY(lay, b.y), 2, LineColour(nLine)});
 
         const std::array<TEXTROW, 4> rows = LineTexts(*fit, nPage, nLine);
@@ -173,14 +171,14 @@ void DrawFittedLines(GRAPHDATA* pData, int nPage, const METHODLAYOUT& lay, CPrim
 
 } // namespace
 
-CPrimitiveList DrawMethodPage(GRAPHDATA* pData, int nPage, const PAGESOURCE& source)
+CPrimitiveList DrawMethodPage(const GRAPHDATA& data, int nPage, const PAGESOURCE& source)
 {
     CPrimitiveList out;
-    if (nPage < 1 || nPage > 3 || !pData->pSteps || !GraphPageValues(*pData, nPage))
+    if (nPage < 1 || nPage > 3 || !data.pSteps || !GraphPageValues(data, nPage))
         return out;
 
     const PAGERECT rc = DrawPageFrame(source, &out);
-    const METHODLAYOUT lay = LayoutMethodPage(*pData, nPage, rc);
+    const METHODLAYOUT lay = LayoutMethodPage(data, nPage, rc);
 
     out.emplace_back(MakeFont(lay.hT, lay.wT, false, FontFamily::swiss));
     AddText(&out, lay.x0, rc.top + 2, lay.xR, rc.bottom / 14, nPage == 1 ? "Perimeter vs Step" : "Number vs Step");
@@ -190,14 +188,23 @@ CPrimitiveList DrawMethodPage(GRAPHDATA* pData, int nPage, const PAGESOURCE& sou
     out.emplace_back(MakeFont(lay.hL, lay.wL, false, FontFamily::swiss));
 
     DrawValueTicks(lay, nPage, &out);
-    DrawStepTicks(*pData, lay, &out);
-    DrawMarks(*pData, nPage, lay, &out);
+    DrawStepTicks(data, lay, &out);
+    DrawMarks(data, nPage, lay, &out);
 
     out.emplace_back(MakeFont(lay.hC, lay.wC, true, FontFamily::modern));
     AddText(&out, 0, lay.y0 - lay.H / 2 - lay.hC / 2 - 1, lay.x0 - lay.W / 35, lay.y0 - lay.H / 2 + lay.hC / 2 + 1,
             nPage == 1 ? "P" : "N");
     AddText(&out, rc.left, rc.bottom - 4 - lay.hC, rc.right, rc.bottom - 4, "Step");
 
-    DrawFittedLines(pData, nPage, lay, &out);
+    DrawFittedLines(data, nPage, lay, &out);
     return out;
+}
+
+void ResolveMethodPageEnds(GRAPHDATA* pData, int nPage, const PAGESOURCE& source)
+{
+    if (nPage < 1 || nPage > 3 || !pData->pSteps || !GraphPageValues(*pData, nPage) || pData->nLines[nPage] == 0)
+        return;
+    const METHODLAYOUT lay = LayoutMethodPage(*pData, nPage, PageRect(source));
+    if (lay.bXScale)
+        ResolvePendingEnds(pData, nPage, lay.x0, lay.nOffsetX, lay.fScaleX);
 }

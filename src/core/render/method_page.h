@@ -7,6 +7,10 @@
 #include "core/render/primitives.h"
 
 // The page's primitives in drawing order; empty when pSteps or the page's
-// value array is absent. With lines chosen on the page, pending line ends
-// are resolved into step indices and written back into the record.
-CPrimitiveList DrawMethodPage(GRAPHDATA* pData, int nPage, const PAGESOURCE& source);
+// value array is absent. A line whose ends are still pending is not drawn:
+// ResolveMethodPageEnds comes first.
+CPrimitiveList DrawMethodPage(const GRAPHDATA& data, int nPage, const PAGESOURCE& source);
+
+// With lines chosen on a page that can be drawn, turns its pending line
+// ends into step indices through the page's own x mapping, in the record.
+void ResolveMethodPageEnds(GRAPHDATA* pData, int nPage, const PAGESOURCE& source);

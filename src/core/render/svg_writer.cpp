@@ -10,7 +10,10 @@
 
 namespace {
 
-const char kFontFamily[] = "'Times New Roman', 'Liberation Serif', Tinos, Times, serif";
+// The face the page asks for, as the one name: some renderers (Qt's) take
+// a list of names as one unknown name. Font configuration maps the Times
+// face onto its metric twin where it is missing.
+const char kDefaultFace[] = "serif";
 
 class CSvgBuilder {
 public:
@@ -155,12 +158,13 @@ void WriteText(CSvgBuilder& b, const PrimFont& font, const PrimText& t, int* pCl
     const double baseline = t.box.top + kTimesAscentEm * em;
 
     const int id = ++*pClipId;
-    b.out += "<clipPath id=\"c" + std::to_string(id) + "\"><rect";
+    // In <defs>, so that renderers without clipping draw no box.
+    b.out += "<defs><clipPath id=\"c" + std::to_string(id) + "\"><rect";
     b.Attr("x", t.box.left);
     b.Attr("y", t.box.top);
     b.Attr("width", static_cast<double>(t.box.right) - t.box.left);
     b.Attr("height", static_cast<double>(t.box.bottom) - t.box.top);
-    b.out += "/></clipPath>\n";
+    b.out += "/></clipPath></defs>\n";
 
     b.out += "<g clip-path=\"url(#c" + std::to_string(id) + ")\"><text xml:space=\"preserve\" transform=\"translate(";
     b.Num(start);
@@ -171,7 +175,7 @@ void WriteText(CSvgBuilder& b, const PrimFont& font, const PrimText& t, int* pCl
     b.out += " 1)\"";
     b.Attr("textLength", width);
     b.out += " lengthAdjust=\"spacingAndGlyphs\" font-family=\"";
-    b.Escaped(kFontFamily);
+    b.Escaped(font.face.empty() ? kDefaultFace : font.face);
     b.out += '"';
     b.Attr("font-size", em);
     b.Attr("font-weight", font.nWeight > 0 ? font.nWeight : 400);

@@ -11,6 +11,7 @@ constexpr double kTimesAverageWidthEm = 821.0 / 2048.0;
 constexpr double kTimesCellEm = (1825.0 + 443.0) / 2048.0;
 constexpr double kTimesAscentEm = 1825.0 / 2048.0;
 
-// Advance width of a UTF-8 text in em units; characters outside printable
-// ASCII and the plus-minus sign count as one half em.
+// Advance width of a UTF-8 text in em units. ASCII control characters
+// (below ' ', and DEL) add nothing; the plus-minus sign is 1124/2048 em;
+// any other character beyond ASCII counts as one half em.
 double TimesTextWidthEm(const std::string& utf8, bool bItalic);

@@ -14,11 +14,10 @@ public:
     explicit CStatusIndicators(QStatusBar* pBar);
 
     void Refresh();
-    QLabel* GetPane(int nIndex) const { return m_panes[nIndex]; } // 0 CAP, 1 NUM, 2 SCRL
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* event) override;
 
 private:
-    QLabel* m_panes[3];
+    QLabel* m_panes[3]; // CAP, NUM, SCRL
 };

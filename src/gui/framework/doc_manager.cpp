@@ -105,12 +105,9 @@ CDocument* CDocManager::OpenDocumentFile(const QString& path)
     if (best == CDocTemplate::yesAlreadyOpen && pOpen) {
         // Already open: bring its first window forward.
         if (!pOpen->GetViews().empty())
-            for (QWidget* w = pOpen->GetViews().front()->parentWidget(); w; w = w->parentWidget())
-                if (auto* pFrame = qobject_cast<CMDIChildWnd*>(w)) {
-                    if (QMdiArea* pArea = pFrame->mdiArea())
-                        pArea->setActiveSubWindow(pFrame);
-                    break;
-                }
+            if (CMDIChildWnd* pFrame = pOpen->GetViews().front()->GetParentFrame())
+                if (QMdiArea* pArea = pFrame->mdiArea())
+                    pArea->setActiveSubWindow(pFrame);
         return pOpen;
     }
     return pBest ? pBest->OpenDocumentFile(path) : nullptr;

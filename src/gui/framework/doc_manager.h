@@ -18,7 +18,6 @@ public:
     CDocManager& operator=(const CDocManager&) = delete;
 
     void AddDocTemplate(CDocTemplate* pTemplate); // takes ownership
-    const std::vector<CDocTemplate*>& GetTemplates() const { return m_templates; }
     std::vector<CDocument*> GetDocuments() const;
 
     // File New: with one template creates its document; with several asks

@@ -11,10 +11,22 @@
 #include "gui/framework/wait_cursor.h"
 #include "gui/framework/win_app.h"
 
-CDocTemplate::CDocTemplate(unsigned nIDResource, const QString& docString, DocumentFactory makeDocument,
+namespace {
+
+// One name per file, whichever path reaches it: symbolic links, "." and ".."
+// resolved. A file that is gone keeps its absolute path.
+QString SameFileKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+CDocTemplate::CDocTemplate(unsigned /*nIDResource*/, const QString& docString, DocumentFactory makeDocument,
                            ViewFactory makeView)
-    : m_nIDResource(nIDResource)
-    , m_strDocStrings(docString)
+    : m_strDocStrings(docString)
     , m_makeDocument(std::move(makeDocument))
     , m_makeView(std::move(makeView))
 {
@@ -50,9 +62,9 @@ QString CDocTemplate::GetFilter() const
 CDocTemplate::Confidence CDocTemplate::MatchDocType(const QString& path, CDocument** ppDoc) const
 {
     *ppDoc = nullptr;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString key = SameFileKey(path);
     for (CDocument* pDoc : m_docs) {
-        if (!pDoc->GetPathName().isEmpty() && pDoc->GetPathName() == absolute) {
+        if (!pDoc->GetPathName().isEmpty() && SameFileKey(pDoc->GetPathName()) == key) {
             *ppDoc = pDoc;
             return yesAlreadyOpen;
         }
@@ -100,7 +112,6 @@ CMDIChildWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc)
 
 void CDocTemplate::InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDoc, bool bMakeVisible)
 {
-    (void)pDoc;
     if (CView* pView = pFrame->GetActiveView())
         pView->OnInitialUpdate();
     pDoc->UpdateFrameCounts();

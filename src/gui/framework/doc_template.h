@@ -3,7 +3,8 @@
 // registers it with CWinApp::AddDocTemplate.
 //
 //   auto* pTemplate = new CMultiDocTemplate(3, docString,
-//       CMultiDocTemplate::Factory<CMyDoc>(), CMultiDocTemplate::Factory<CMyView>());
+//       CMultiDocTemplate::FactoryAs<CMyDoc, CDocument>(),
+//       CMultiDocTemplate::FactoryAs<CMyView, CView>());
 //   AfxGetApp()->AddDocTemplate(pTemplate);
 //   CDocument* pDoc = pTemplate->OpenDocumentFile(QString()); // new, untitled
 //
@@ -36,28 +37,27 @@ public:
 
     using DocumentFactory = std::function<CDocument*()>;
     using ViewFactory = std::function<CView*()>;
-    template <class T> static std::function<T*()> Factory() { return [] { return new T; }; }
     template <class T, class Base> static std::function<Base*()> FactoryAs()
     {
         return [] { return static_cast<Base*>(new T); };
     }
 
+    // nIDResource is the template's number in the string table (3 image,
+    // 4 graph); the application gives the frames their menus and icon.
     CDocTemplate(unsigned nIDResource, const QString& docString, DocumentFactory makeDocument,
                  ViewFactory makeView);
     virtual ~CDocTemplate();
     CDocTemplate(const CDocTemplate&) = delete;
     CDocTemplate& operator=(const CDocTemplate&) = delete;
 
-    // The resource number: it picks the document's menu and icon.
-    unsigned GetResourceID() const { return m_nIDResource; }
     QString GetDocString(DocStringIndex index) const;
     // The icon of the document's windows.
     void SetIcon(const QIcon& icon) { m_icon = icon; }
-    const QIcon& GetIcon() const { return m_icon; }
     // "IMAGE Files (*.bmp)"-style filter for file dialogs; empty without an extension.
     QString GetFilter() const;
 
-    // How well a path fits: yesAlreadyOpen (*ppDoc set), yesAttemptNative
+    // How well a path fits: yesAlreadyOpen (*ppDoc set; any path to the file
+    // of an open document, symbolic links resolved), yesAttemptNative
     // (its extension), or maybeAttemptForeign.
     enum Confidence { noAttempt, maybeAttemptForeign, yesAttemptNative, yesAlreadyOpen };
     Confidence MatchDocType(const QString& path, CDocument** ppDoc) const;
@@ -79,7 +79,6 @@ public:
     void RemoveDocument(CDocument* pDoc);
 
 private:
-    unsigned m_nIDResource;
     QString m_strDocStrings;
     DocumentFactory m_makeDocument;
     ViewFactory m_makeView;

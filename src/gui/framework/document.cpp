@@ -83,15 +83,10 @@ void CDocument::UpdateAllViews(CView* pSender, long lHint, QObject* pHint)
 void CDocument::UpdateFrameCounts()
 {
     std::vector<CMDIChildWnd*> frames;
-    for (CView* pView : m_views) {
-        for (QWidget* w = pView->parentWidget(); w; w = w->parentWidget()) {
-            if (auto* pFrame = qobject_cast<CMDIChildWnd*>(w)) {
-                if (std::find(frames.begin(), frames.end(), pFrame) == frames.end())
-                    frames.push_back(pFrame);
-                break;
-            }
-        }
-    }
+    for (CView* pView : m_views)
+        if (CMDIChildWnd* pFrame = pView->GetParentFrame())
+            if (std::find(frames.begin(), frames.end(), pFrame) == frames.end())
+                frames.push_back(pFrame);
     int n = 1;
     for (CMDIChildWnd* pFrame : frames) {
         pFrame->m_nWindow = frames.size() > 1 ? n++ : 0;
@@ -128,18 +123,15 @@ void CDocument::OnCloseDocument()
     // Closing the frames destroys the views; the document goes last.
     const std::vector<CView*> views = m_views;
     for (CView* pView : views) {
-        for (QWidget* w = pView->parentWidget(); w; w = w->parentWidget()) {
-            if (auto* pFrame = qobject_cast<CMDIChildWnd*>(w)) {
-                pFrame->SetView(nullptr);
-                pFrame->hide();
-                // Leaves the window list at once; the widget goes when
-                // control returns to the event loop (we may be inside its
-                // own close handler).
-                if (QMdiArea* pArea = pFrame->mdiArea())
-                    pArea->removeSubWindow(pFrame);
-                pFrame->deleteLater();
-                break;
-            }
+        if (CMDIChildWnd* pFrame = pView->GetParentFrame()) {
+            pFrame->SetView(nullptr);
+            pFrame->hide();
+            // Leaves the window list at once; the widget goes when control
+            // returns to the event loop (we may be inside its own close
+            // handler).
+            if (QMdiArea* pArea = pFrame->mdiArea())
+                pArea->removeSubWindow(pFrame);
+            pFrame->deleteLater();
         }
         pView->m_pDocument = nullptr;
     }
@@ -201,7 +193,6 @@ bool CDocument::DoSave(const QString& pathName, bool bReplace)
 void CDocument::ReportSaveLoadException(const QString& pathName, const std::exception* e,
                                         bool bSaving, unsigned nIDPDefault)
 {
-    (void)bSaving;
     QString prompt;
     if (auto* pFileError = dynamic_cast<const CFileException*>(e))
         prompt = FileErrorText(*pFileError, pathName);

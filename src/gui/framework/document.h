@@ -13,9 +13,11 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <vector>
 
 class CDocTemplate;
+class CFile;
 class CView;
 class QObject;
 
@@ -75,6 +77,25 @@ public:
     // Deleted with its last view (the framework's documents are); tests
     // that make documents by hand may turn it off.
     bool m_bAutoDelete = true;
+
+protected:
+    // What became of a document file's read or write.
+    enum class FileOutcome {
+        done,    // read (path and title taken, not modified) or written (not modified)
+        failed,  // the file could not be opened, read or written; already reported
+        refused, // the callback returned false; the caller says why
+    };
+    // The skeleton of OnOpenDocument: opens the path ("Failed to open
+    // document." when it cannot), DeleteContents, then `read` under the wait
+    // cursor. A file error or failed allocation in `read` is reported the
+    // same way.
+    FileOutcome ReadDocumentFile(const QString& path, const std::function<bool(CFile&)>& read);
+    // The skeleton of OnSaveDocument: `write` goes to a temporary file beside
+    // the target, renamed over it only when `write` returned true and every
+    // byte is on disk, so a failed or refused save leaves the old file as it
+    // was and the document modified. "Invalid filename." when the temporary
+    // cannot be created, "Failed to save document." when a write fails.
+    FileOutcome WriteDocumentFile(const QString& path, const std::function<bool(CFile&)>& write);
 
 private:
     friend class CDocTemplate;

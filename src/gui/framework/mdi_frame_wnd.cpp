@@ -155,7 +155,6 @@ void CMDIFrameWnd::OnSubWindowActivated(QMdiSubWindow* pWindow)
         pOld->OnActivateView(false, pNew, pOld);
     if (pNew)
         pNew->OnActivateView(true, pNew, pOld);
-    emit ActiveViewChanged(pNew);
     UpdateCommandUI();
 }
 

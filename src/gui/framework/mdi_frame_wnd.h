@@ -37,7 +37,6 @@ public:
 
     // The title without a document ("ZANDRY Windows Application").
     void SetAppTitle(const QString& title);
-    const QString& GetAppTitle() const { return m_strAppTitle; }
     void OnUpdateFrameTitle();
 
     // Refreshes menus, toolbar and title from the current state; derived
@@ -48,9 +47,6 @@ public:
 
     // Fills a menu with one checked entry per open window ("&1 Image1").
     void FillWindowList(QMenu* pMenu);
-
-signals:
-    void ActiveViewChanged(CView* pView);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -27,12 +27,11 @@ struct CPrintInfo {
     unsigned m_nCurPage = 1;
     QRect m_rectDraw;               // the page's printable area in device pixels
 
-    void SetMinPage(unsigned n) { m_nMinPage = n; }
+    // Pages are numbered from 1; a view that sets no page count prints one.
     void SetMaxPage(unsigned n) { m_nMaxPage = n; }
-    unsigned GetMinPage() const { return m_nMinPage; }
+    unsigned GetMinPage() const { return 1; }
     unsigned GetMaxPage() const { return m_nMaxPage; }
 
 private:
-    unsigned m_nMinPage = 1;
-    unsigned m_nMaxPage = 1; // a view that sets no page count prints one page
+    unsigned m_nMaxPage = 1;
 };

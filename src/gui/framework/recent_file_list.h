@@ -11,7 +11,6 @@ class CRecentFileList {
 public:
     CRecentFileList(const QString& section, const QString& entryFormat, int nSize);
 
-    int GetSize() const { return m_nSize; }
     const QStringList& Paths() const { return m_paths; }
     // Moves the path to the front, dropping the oldest beyond the size.
     void Add(const QString& path);

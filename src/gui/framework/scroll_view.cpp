@@ -11,10 +11,9 @@ CScrollView::CScrollView()
     UpdateBars();
 }
 
-void CScrollView::SetScrollSizes(int nMapMode, const QSize& sizeTotal, const QSize& sizePage,
+void CScrollView::SetScrollSizes(int /*nMapMode: MM_TEXT*/, const QSize& sizeTotal, const QSize& sizePage,
                                  const QSize& sizeLine)
 {
-    m_nMapMode = nMapMode;
     m_totalLog = QSize(std::max(0, sizeTotal.width()), std::max(0, sizeTotal.height()));
     m_pageLog = sizePage;
     m_lineLog = sizeLine;

@@ -11,6 +11,7 @@
 
 #include "gui/framework/view.h"
 
+// The only mapping: one logical unit per pixel.
 enum : int { MM_TEXT = 1 };
 
 // Default page and line amounts: a page is the visible area, a line a tenth of it.
@@ -23,7 +24,6 @@ public:
 
     void SetScrollSizes(int nMapMode, const QSize& sizeTotal, const QSize& sizePage = sizeDefault,
                         const QSize& sizeLine = sizeDefault);
-    int GetMapMode() const { return m_nMapMode; }
     QSize GetTotalSize() const { return m_totalLog; }
     // Top-left corner of the visible area in logical units.
     QPoint GetScrollPosition() const;
@@ -40,7 +40,6 @@ protected:
 private:
     void UpdateBars();
 
-    int m_nMapMode = MM_TEXT;
     QSize m_totalLog{1, 1};
     QSize m_pageLog = sizeDefault;
     QSize m_lineLog = sizeDefault;

@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "gui/framework/document.h"
+#include "gui/framework/mdi_child_wnd.h"
 #include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/wait_cursor.h"
 #include "gui/framework/win_app.h"
@@ -24,6 +25,14 @@ CView::~CView()
 {
     if (m_pDocument)
         m_pDocument->RemoveView(this);
+}
+
+CMDIChildWnd* CView::GetParentFrame() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* pFrame = qobject_cast<CMDIChildWnd*>(w))
+            return pFrame;
+    return nullptr;
 }
 
 void CView::OnInitialUpdate()

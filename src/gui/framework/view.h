@@ -18,6 +18,7 @@
 #include "gui/framework/print_info.h"
 
 class CDocument;
+class CMDIChildWnd;
 class QPainter;
 class QPrinter;
 
@@ -28,6 +29,8 @@ public:
     ~CView() override; // leaves its document (which may then close)
 
     CDocument* GetDocument() const { return m_pDocument; }
+    // The frame that holds the view; null before it has one.
+    CMDIChildWnd* GetParentFrame() const;
 
     // Draws the document in logical coordinates (the scroll position and any
     // mapping are set up by OnPrepareDC).

@@ -109,17 +109,6 @@ CDocument* CWinApp::OpenDocumentFile(const QString& path)
     return m_docManager.OpenDocumentFile(path);
 }
 
-bool CWinApp::OnAppExit()
-{
-    if (m_pMainWnd)
-        return m_pMainWnd->close();
-    if (!SaveAllModified())
-        return false;
-    m_docManager.CloseAllDocuments();
-    SaveStdProfileSettings();
-    return true;
-}
-
 QPrinter* CWinApp::GetPrinter()
 {
     if (!m_pPrinter)

@@ -29,7 +29,6 @@ public:
 
     // The application's title (for message boxes and the main window).
     const QString& GetAppName() const { return m_strAppName; }
-    void SetAppName(const QString& name) { m_strAppName = name; }
 
     // The profile file: INI format, named after the executable, in the user's
     // configuration directory (QSettings::setPath moves it, as tests do).
@@ -54,9 +53,6 @@ public:
     void OnFilePrintSetup();
     virtual CDocument* OpenDocumentFile(const QString& path);
 
-    // Asks to save modified documents, then closes them all and the main
-    // window; false when the user cancelled.
-    bool OnAppExit();
     bool SaveAllModified() { return m_docManager.SaveAllModified(); }
 
     QPrinter* GetPrinter();

@@ -1,33 +1,17 @@
 #include "gui/graph/graph_doc.h"
 
-#include <QFile>
-#include <memory>
-#include <new>
-#include <string>
-
-#include "gui/framework/command_ids.h"
 #include "core/graph/graph_stream.h"
 #include "core/platform/file.h"
-
-namespace {
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-} // namespace
+#include "gui/framework/command_ids.h"
 
 CGraphDoc::CGraphDoc()
-    : m_pGraphData(new GRAPHDATA)
 {
-    GraphDataInit(m_pGraphData);
-}
-
-CGraphDoc::~CGraphDoc()
-{
-    GraphDataFree(m_pGraphData);
-    delete m_pGraphData;
+    GraphDataInit(&m_graphData);
 }
 
 bool CGraphDoc::TakeGraphData(GRAPHDATA* pSource)
 {
-    GRAPHDATA& d = *m_pGraphData;
+    GRAPHDATA& d = m_graphData;
     d.bHybrid = pSource->bHybrid;
     d.bBoxCount = pSource->bBoxCount;
     d.bMass = pSource->bMass;
@@ -58,58 +42,17 @@ bool CGraphDoc::OnNewDocument()
 
 bool CGraphDoc::OnOpenDocument(const QString& path)
 {
-    std::unique_ptr<CDiskFile> file;
-    try {
-        file = std::make_unique<CDiskFile>(NativePath(path), CDiskFile::modeRead);
-    } catch (const CFileException& e) {
-        ReportSaveLoadException(path, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
-        return false;
-    }
-    DeleteContents();
-    BeginWaitCursor();
-    bool ok = false;
-    try {
-        std::string why;
-        ok = GraphStreamRead(m_pGraphData, *file, &why);
-        file.reset();
-        if (!ok) {
-            // A short or inconsistent stream is no graph file.
-            EndWaitCursor();
-            ReportSaveLoadException(path, nullptr, false, AFX_IDP_FAILED_TO_OPEN_DOC);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        file.reset();
-        EndWaitCursor();
-        ReportSaveLoadException(path, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
-        return false;
-    }
-    EndWaitCursor();
-    SetPathName(path, true);
-    SetModifiedFlag(false);
-    return true;
+    const FileOutcome outcome =
+        ReadDocumentFile(path, [this](CFile& file) { return GraphStreamRead(&m_graphData, file); });
+    if (outcome == FileOutcome::refused)
+        ReportSaveLoadException(path, nullptr, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+    return outcome == FileOutcome::done;
 }
 
 bool CGraphDoc::OnSaveDocument(const QString& path)
 {
-    std::unique_ptr<CAtomicFileWriter> writer;
-    try {
-        writer = std::make_unique<CAtomicFileWriter>(NativePath(path));
-    } catch (const CFileException& e) {
-        ReportSaveLoadException(path, &e, true, AFX_IDP_INVALID_FILENAME);
-        return false;
-    }
-    BeginWaitCursor();
-    try {
-        GraphStreamWrite(*m_pGraphData, writer->File());
-        writer->Commit();
-    } catch (const std::exception& e) {
-        writer.reset(); // removes the temporary; the old file stays
-        EndWaitCursor();
-        ReportSaveLoadException(path, &e, true, AFX_IDP_FAILED_TO_SAVE_DOC);
-        return false;
-    }
-    EndWaitCursor();
-    SetModifiedFlag(false);
-    return true;
+    return WriteDocumentFile(path, [this](CFile& file) {
+               GraphStreamWrite(m_graphData, file);
+               return true;
+           }) == FileOutcome::done;
 }

@@ -8,7 +8,6 @@
 class CGraphDoc : public CDocument {
 public:
     CGraphDoc();
-    ~CGraphDoc() override;
 
     // Moves an analysis result into the record: the counts, limits and
     // statistics and the five arrays (the source's arrays become absent);
@@ -16,11 +15,13 @@ public:
     bool TakeGraphData(GRAPHDATA* pSource);
 
     bool OnNewDocument() override;
+    // A stream that is short, lying or hostile opens nothing: "Failed to
+    // open document.".
     bool OnOpenDocument(const QString& path) override;
     // Written through a temporary file renamed over the target, so a failed
     // save leaves the old file as it was and the document modified.
     bool OnSaveDocument(const QString& path) override;
 
-    // Owned for the document's lifetime; the pointer never changes.
-    GRAPHDATA* const m_pGraphData;
+    // The record, for the document's lifetime; its arrays go with it.
+    GRAPHDATA m_graphData;
 };

@@ -1,15 +1,44 @@
 #include "gui/graph/graph_view.h"
 
-#include "gui/graph/graph_doc.h"
+#include <QContextMenuEvent>
+#include <QPainter>
 
-CGraphView::CGraphView() = default;
+#include "core/render/graph_page.h"
+#include "gui/framework/print_info.h"
+#include "gui/framework/wait_cursor.h"
+#include "gui/graph/graph_clipboard.h"
+#include "gui/graph/graph_doc.h"
+#include "gui/render/page_painter.h"
+
+CGraphView::CGraphView()
+    : m_cfGraph(kGraphMimeType)
+{
+    // The menu opens on the right button's press, as the view's own command.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+}
 
 CGraphDoc* CGraphView::GetDocument() const
 {
     return static_cast<CGraphDoc*>(CView::GetDocument());
 }
 
-void CGraphView::OnDraw(QPainter*)
+PAGESOURCE CGraphView::PageSource(const QPainter* pDC) const
 {
-    // The page drawing arrives with the renderer; the background is the page.
+    if (IsPrinting(pDC))
+        return PAGESOURCE{GetDeviceCaps(pDC, HORZRES), GetDeviceCaps(pDC, VERTRES), true};
+    // The window rectangle: the view has no frame of its own, so it is the
+    // widget's whole size.
+    return PAGESOURCE{width(), height(), false};
+}
+
+void CGraphView::OnDraw(QPainter* pDC)
+{
+    CGraphDoc* pDoc = GetDocument();
+    if (!pDoc || !GraphHoldsMeasurement(pDoc->m_graphData))
+        return;
+    CWaitCursor wait;
+    const PAGESOURCE source = PageSource(pDC);
+    ResolvePageEnds(&pDoc->m_graphData, m_nPage, source);
+    PaintPage(pDC, DrawGraphPage(pDoc->m_graphData, m_nPage, source));
 }

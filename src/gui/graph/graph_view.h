@@ -1,10 +1,16 @@
-// The view of graph documents. Its pages, editor and clipboard come with
-// the graph rendering; until then it shows an empty page.
+// The view of graph documents: one page of the graph at a time, chosen from
+// the context menu; the graph editor and the clicks that place the fitted
+// lines; Copy and Paste of the whole record.
 #pragma once
+
+#include <QPoint>
+#include <QString>
 
 #include "gui/framework/view.h"
 
 class CGraphDoc;
+struct PAGESOURCE;
+class QMenu;
 
 class CGraphView : public CView {
     Q_OBJECT
@@ -12,5 +18,58 @@ public:
     CGraphView();
 
     CGraphDoc* GetDocument() const;
+    // The page in m_nPage, or nothing when the record holds no measurement.
+    // Pending line ends of the page become step indices first.
     void OnDraw(QPainter* pDC) override;
+
+    // Context menu 118 at the click (client coordinates), its items grayed
+    // by the rules of UpdateGraphMenu.
+    void OnRButtonDown(const QPoint& point);
+    // Grays the items of menu 118 whose conditions fail.
+    void UpdateGraphMenu(QMenu* pMenu) const;
+    // Runs a command of menu 118 (its number).
+    void OnGraphCommand(unsigned nID);
+
+    void OnGeneralInfoPage();
+    void OnHybridPage();
+    void OnBoxCountPage();
+    void OnCoveringSetPage();
+    // The editor at the cursor; OK starts picking the ends of the page's lines.
+    void OnGraphEditor();
+    // A click during a pick stores minus its x as the next pending end.
+    void OnLButtonDown(const QPoint& point);
+
+    // Edit Copy: enabled exactly when the record holds a measurement.
+    bool CanCopy() const override { return OnUpdateCopyGraph(); }
+    // Edit Paste: enabled exactly when the clipboard holds a graph block.
+    bool CanPaste() const override { return OnUpdatePasteGraph(); }
+    void OnEditCopy() override { OnCopyGraph(); }
+    void OnEditPaste() override { OnPasteGraph(); }
+
+    bool OnUpdateCopyGraph() const;
+    bool OnUpdatePasteGraph() const;
+    // Puts the record's graph stream on the clipboard.
+    void OnCopyGraph();
+    // Replaces the record with the clipboard's graph stream; a block the
+    // stream reader refuses changes nothing.
+    void OnPasteGraph();
+
+    // Page shown, 0..3; pick state 0 (not picking) or 1..4 (the end the next
+    // click sets); the editor's lines choice, 1 or 2. All per view.
+    int m_nPage = 0;
+    QPoint m_ptDialog;
+    int m_nPickState = 0;
+    int m_nLines = 1;
+    const QString m_cfGraph;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // Where the page goes: the view's window rectangle on the screen, the
+    // printer's page rectangle when printing.
+    PAGESOURCE PageSource(const QPainter* pDC) const;
+    void SetPage(int nPage);
+    // The state and its cursor over the client area.
+    void SetPickState(int nPickState);
 };

@@ -3,16 +3,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include "core/platform/global_memory.h"
 
-// The 14-byte file header followed by the whole block, byte for byte (the
-// 0 x 0 image of an empty file as the header alone); empty for a null
-// handle or a block too short to hold its own header.
+// The bitmap file saving would write for the block, byte for byte (the
+// block itself is not touched). A block saving refuses travels as well as
+// it can: a 0 x 0 image as the 14-byte header alone, a core header with its
+// header, table and rows, anything else as the whole block behind a file
+// header. Empty for a null handle, a block too short for its own header,
+// or no memory.
 QByteArray DibToBmpBytes(HGLOBAL hDib);
 
-// A new block holding the body of a bitmap file, or null when the bytes are
-// not a bitmap the file reader would accept. A body with a 40- or 12-byte
-// header is taken byte for byte; longer headers come back in the reader's
-// 40-byte form.
-HGLOBAL DibFromBmpBytes(const QByteArray& bytes);
+// A new block read from the bytes by the bitmap file reader and nothing
+// else; null when it refuses them, with its reason in *pWhy.
+HGLOBAL DibFromBmpBytes(const QByteArray& bytes, QString* pWhy = nullptr);

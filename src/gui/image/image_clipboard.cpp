@@ -28,10 +28,17 @@ bool ImageMimeDataHasImage(const QMimeData* pData)
 
 namespace {
 
-HGLOBAL BlockFromImage(const QImage& image)
+HGLOBAL Refuse(QString* pWhy, const QString& why)
+{
+    if (pWhy)
+        *pWhy = QStringLiteral("Couldn't paste the image: ") + why;
+    return nullptr;
+}
+
+HGLOBAL BlockFromImage(const QImage& image, QString* pWhy)
 {
     if (image.isNull())
-        return nullptr;
+        return Refuse(pWhy, QStringLiteral("the picture on the clipboard can't be read"));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -40,21 +47,31 @@ HGLOBAL BlockFromImage(const QImage& image)
     // kind as 24 bits; an alpha channel has no place in the block.
     const QImage opaque = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image;
     if (!writer.write(opaque))
-        return nullptr;
-    return DibFromBmpBytes(bytes);
+        return Refuse(pWhy, QStringLiteral("the picture can't be made into a bitmap (") + writer.errorString() +
+                                QStringLiteral(")"));
+    QString why;
+    if (HGLOBAL hDib = DibFromBmpBytes(bytes, &why))
+        return hDib;
+    return Refuse(pWhy, why);
 }
 
 } // namespace
 
-HGLOBAL ImageBlockFromMimeData(const QMimeData* pData)
+HGLOBAL ImageBlockFromMimeData(const QMimeData* pData, QString* pWhy)
 {
+    if (pWhy)
+        pWhy->clear();
     if (!pData)
         return nullptr;
     if (pData->hasFormat(kImageMimeType)) {
-        if (HGLOBAL hDib = DibFromBmpBytes(pData->data(kImageMimeType)))
+        // The bitmap alone decides: the picture a clipboard derives from the
+        // same bytes would show whatever they fail to hold.
+        QString why;
+        if (HGLOBAL hDib = DibFromBmpBytes(pData->data(kImageMimeType), &why))
             return hDib;
+        return Refuse(pWhy, QStringLiteral("the bitmap on the clipboard is not valid (") + why + QStringLiteral(")"));
     }
     if (pData->hasImage())
-        return BlockFromImage(qvariant_cast<QImage>(pData->imageData()));
+        return BlockFromImage(qvariant_cast<QImage>(pData->imageData()), pWhy);
     return nullptr;
 }

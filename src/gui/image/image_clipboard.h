@@ -19,7 +19,9 @@ QMimeData* ImageMimeData(HGLOBAL hDib);
 // Whether the mime data offers an image in any form.
 bool ImageMimeDataHasImage(const QMimeData* pData);
 
-// A new block from the mime data, owned by the caller: image/bmp when it
-// holds a bitmap the file reader accepts, else the offered image converted
-// with Qt's BMP writer; null when neither gives a block.
-HGLOBAL ImageBlockFromMimeData(const QMimeData* pData);
+// A new block from the mime data, owned by the caller. Offered image/bmp is
+// read by the bitmap file reader alone: bytes it refuses are refused, never
+// decoded another way. Without image/bmp, the offered image is converted
+// with Qt's BMP writer. Null when no block results; *pWhy then says why in
+// a sentence for the user (empty when nothing was offered at all).
+HGLOBAL ImageBlockFromMimeData(const QMimeData* pData, QString* pWhy = nullptr);

@@ -1,11 +1,6 @@
 #include "gui/image/zandry_doc.h"
 
-#include <QFile>
-#include <optional>
-
-#include "gui/framework/command_ids.h"
 #include "gui/framework/message_box.h"
-#include "gui/framework/wait_cursor.h"
 #include "core/image/dib_file.h"
 #include "gui/image/dib_image.h"
 #include "core/platform/file.h"
@@ -19,26 +14,16 @@ void ShowImageMessage(const char* text)
     ShowMessageBox(nullptr, QString::fromLatin1(text), QString(), MB_OK | MB_ICONINFORMATION);
 }
 
-std::string LocalPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 } // namespace
 
 CZandryDoc::CZandryDoc() = default;
 
-CZandryDoc::~CZandryDoc()
-{
-    if (m_hDibBlock)
-        GlobalFree(m_hDibBlock);
-}
+CZandryDoc::~CZandryDoc() = default;
 
 void CZandryDoc::ReplaceDibBlock(HGLOBAL hDib)
 {
-    if (m_hDibBlock && m_hDibBlock != hDib)
-        GlobalFree(m_hDibBlock);
-    m_hDibBlock = hDib;
+    if (hDib != m_hDibBlock.get())
+        m_hDibBlock.reset(hDib);
     m_imageDecoded = QImage();
 }
 
@@ -52,7 +37,7 @@ void CZandryDoc::PrepareImage()
     bool refused = false;
     QSize size;
     {
-        CGlobalLock lock(m_hDibBlock);
+        CGlobalLock lock(m_hDibBlock.get());
         const uint8_t* p = lock.get();
         // Every block arrives validated; one too short for its own header is
         // refused all the same rather than read past its end.
@@ -64,18 +49,17 @@ void CZandryDoc::PrepareImage()
             size = QSize(DibPixelWidth(p), DibPixelHeight(p));
     }
     if (refused) {
-        GlobalFree(m_hDibBlock);
-        m_hDibBlock = nullptr;
+        m_hDibBlock.reset();
         ShowImageMessage("DIB is too large");
         return;
     }
     m_sizeImage = size;
 
-    std::vector<PALETTEENTRY> entries = DibMakePalette(m_hDibBlock);
+    std::vector<PALETTEENTRY> entries = DibMakePalette(m_hDibBlock.get());
     if (!entries.empty())
         m_pPalette = std::make_unique<CPalette>(std::move(entries));
-    if (!DibDrawsFromRows(m_hDibBlock))
-        m_imageDecoded = DibDecodeImage(m_hDibBlock);
+    if (!DibDrawsFromRows(m_hDibBlock.get()))
+        m_imageDecoded = DibDecodeImage(m_hDibBlock.get());
 }
 
 bool CZandryDoc::OnNewDocument()
@@ -86,72 +70,28 @@ bool CZandryDoc::OnNewDocument()
 
 bool CZandryDoc::OnOpenDocument(const QString& path)
 {
-    std::unique_ptr<CDiskFile> file;
-    try {
-        file = std::make_unique<CDiskFile>(LocalPath(path), CDiskFile::modeRead);
-    } catch (const CFileException& e) {
-        ReportSaveLoadException(path, &e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
-        return false;
-    }
-
-    DeleteContents();
-    std::optional<CFileException> readError;
-    {
-        CWaitCursor wait;
+    const FileOutcome outcome = ReadDocumentFile(path, [this](CFile& file) {
         try {
-            ReplaceDibBlock(DibReadFile(*file));
-        } catch (const CFileException& e) {
-            readError = e;
+            ReplaceDibBlock(DibReadFile(file));
+        } catch (...) {
+            ReplaceDibBlock(nullptr);
+            throw;
         }
-        if (!readError)
-            PrepareImage();
-    }
-    if (readError) {
-        file.reset();
-        ReplaceDibBlock(nullptr);
-        ReportSaveLoadException(path, &*readError, false, AFX_IDP_FAILED_TO_OPEN_DOC);
-        return false;
-    }
-
-    if (!m_hDibBlock) {
+        PrepareImage();
+        return static_cast<bool>(m_hDibBlock);
+    });
+    if (outcome == FileOutcome::refused)
         ShowImageMessage("Couldn't load DIB");
-        return false;
-    }
-    SetPathName(path, true);
-    SetModifiedFlag(false);
-    return true;
+    return outcome == FileOutcome::done;
 }
 
 bool CZandryDoc::OnSaveDocument(const QString& path)
 {
-    // The old file stays until a complete new one is written beside it and
-    // renamed over it; a refused or failed save leaves it as it was.
-    std::unique_ptr<CAtomicFileWriter> writer;
-    try {
-        writer = std::make_unique<CAtomicFileWriter>(LocalPath(path));
-    } catch (const CFileException& e) {
-        ReportSaveLoadException(path, &e, true, AFX_IDP_INVALID_FILENAME);
-        return false;
-    }
-
-    bool ok = false;
-    try {
-        CWaitCursor wait;
-        ok = DibWriteFile(m_hDibBlock, writer->File());
-        if (ok)
-            writer->Commit();
-    } catch (const CFileException& e) {
-        writer.reset();
-        ReportSaveLoadException(path, &e, true, AFX_IDP_FAILED_TO_SAVE_DOC);
-        return false;
-    }
-    writer.reset();
-
-    if (!ok) {
-        // Kept modified: the image (a pasted one, say) is not on disk.
+    const FileOutcome outcome =
+        WriteDocumentFile(path, [this](CFile& file) { return DibWriteFile(m_hDibBlock.get(), file); });
+    // A refused save keeps the document modified: the image (a pasted one,
+    // say) is not on disk.
+    if (outcome == FileOutcome::refused)
         ShowImageMessage("Couldn't save DIB");
-        return false;
-    }
-    SetModifiedFlag(false);
-    return true;
+    return outcome == FileOutcome::done;
 }

@@ -20,7 +20,7 @@ public:
     ~CZandryDoc() override;
 
     // Null when the document holds no image.
-    HGLOBAL GetDibBlock() const { return m_hDibBlock; }
+    HGLOBAL GetDibBlock() const { return m_hDibBlock.get(); }
     // Null when there is no image or the image has no colour table.
     const CPalette* GetImagePalette() const { return m_pPalette.get(); }
     // The size of the last image PrepareImage accepted; 1 x 1 before any.
@@ -41,7 +41,7 @@ public:
     bool OnSaveDocument(const QString& path) override;
 
 private:
-    HGLOBAL m_hDibBlock = nullptr;
+    CGlobalHandle m_hDibBlock;
     std::unique_ptr<CPalette> m_pPalette;
     QSize m_sizeImage{1, 1};
     QImage m_imageDecoded;

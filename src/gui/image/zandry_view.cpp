@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include "gui/framework/message_box.h"
 #include "gui/framework/wait_cursor.h"
 #include "gui/image/dib_image.h"
 #include "gui/image/image_clipboard.h"
@@ -83,9 +84,14 @@ void CZandryView::OnPasteImage()
     if (!pDoc)
         return;
     CWaitCursor wait;
-    HGLOBAL hCopy = ImageBlockFromMimeData(QGuiApplication::clipboard()->mimeData());
-    if (!hCopy)
+    QString why;
+    HGLOBAL hCopy = ImageBlockFromMimeData(QGuiApplication::clipboard()->mimeData(), &why);
+    if (!hCopy) {
+        // The document stays as it was; a refusal says why.
+        if (!why.isEmpty())
+            ShowMessageBox(nullptr, why, QString(), MB_OK | MB_ICONINFORMATION);
         return;
+    }
     pDoc->ReplaceDibBlock(hCopy);
     pDoc->PrepareImage();
     pDoc->SetModifiedFlag(true);

@@ -3,6 +3,9 @@
 // Copy and Paste of the whole image.
 #pragma once
 
+#include <QPoint>
+#include <cstdint>
+
 #include "gui/framework/scroll_view.h"
 
 class CZandryDoc;
@@ -36,4 +39,40 @@ public:
     // Replaces the document's image with the clipboard's, marks the document
     // modified, resizes this view's scroll range and repaints every view.
     void OnPasteImage();
+
+    // Analysis settings of this window, not of the document; never saved.
+    int32_t m_nParticleColor = 255;
+    int32_t m_nBackgroundColor = 0;
+    int32_t m_bHybrid = 1;
+    int32_t m_bBoxCount = 1;
+    int32_t m_bMass = 1;
+    int32_t m_bComputeArea = 1;
+    int32_t m_bLimitsDefault = 0;
+    int32_t m_bAttributesDefault = 0;
+    float m_fMinStep = 0.0f;
+    float m_fMaxStep = 0.5f;
+    int32_t m_nSteps = 50;
+    QPoint m_ptDialog;      // screen point the analysis dialogs centre on
+    int32_t m_bArmed = 0;   // the next left click analyses
+    QPoint m_ptMenu{-1, -1}; // client point of the last right click
+
+    // The analysis commands (gui/analysis/zandry_view_analysis.cpp).
+    // Disarms and runs context menu 105 at the client point, then its command.
+    void OnRButtonDown(const QPoint& point);
+    void OnHybridToggle();
+    void OnBoxCountToggle();
+    void OnCoveringSetToggle();
+    void OnSingleParticle();
+    void OnMeasurementLimits();
+    void OnImageAttributes();
+    // Cursor 112 over the client area while armed, the usual one otherwise.
+    void OnSetCursor();
+    // Armed: probe, dialogs, the analysis and its graph document.
+    void OnLButtonDown(const QPoint& point);
+    // A command chosen in menu 105.
+    void OnCommand(unsigned nID);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/render/line_fit.h"
+#include "core/numerics/line_fit.h"
 #include "core/render/line_texts.h"
-#include "core/render/pending_ends.h"
+#include "core/numerics/pending_ends.h"
 #include "render_fixtures.h"
 
 namespace {
@@ -120,14 +120,40 @@ TEST(LineFit, ZeroCountEntersAsLogZero)
 
 TEST(LineFit, EqualValuesGiveAFlatLineWithUndefinedR)
 {
-    const std::vector<float> steps = LogSteps(0.05f, 0.5f, 7);
-    const std::vector<float> values(7, 3.0f);
-    const std::optional<LINEFIT> fit = FitLine(WithLine(MakeRecord(steps, values), 1, 1, 0, 6), 1, 1);
+    // Runs whose sum of logs does not divide back to the log itself (3 x ln 6,
+    // 7 x ln 11): a mean taken from the sum would give a slope of about 1e-23
+    // and print it as "-0.00".
+    const struct {
+        int n;
+        float value;
+    } cases[] = {{7, 3.0f}, {3, 6.0f}, {7, 11.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << " x " << c.value);
+        const std::vector<float> steps = LogSteps(0.05f, 0.5f, c.n);
+        const std::vector<float> values(size_t(c.n), c.value);
+        const std::optional<LINEFIT> fit = FitLine(WithLine(MakeRecord(steps, values), 1, 1, 0, c.n - 1), 1, 1);
+        ASSERT_TRUE(fit);
+        EXPECT_EQ(fit->fSlope, 0.0f);
+        EXPECT_EQ(fit->fIntercept, float(std::log(double(c.value))));
+        EXPECT_TRUE(std::isnan(fit->fR));
+        EXPECT_EQ(Rows(*fit, 1, 1), (std::vector<std::string>{"FD = 1.00 \xC2\xB1 0.0000", "R = nan",
+                                                              "Y = 0.00X + b", "LINE 1"}));
+    }
+}
+
+// Worked out once from the fit's formula in double precision with each
+// deviation from the mean x rounded to single precision; without that
+// rounding the slope would be 0.10690397, R 0.075672351 and the error
+// figure 1.7252625.
+TEST(LineFit, DeviationsFromTheMeanAreRoundedToSinglePrecision)
+{
+    const GRAPHDATA d = WithLine(MakeRecord({0.05f, 0.15f, 0.25f, 0.35f}, {38, 4, 59, 33}), 2, 1, 0, 3);
+    const std::optional<LINEFIT> fit = FitLine(d, 2, 1);
     ASSERT_TRUE(fit);
-    EXPECT_EQ(fit->fSlope, 0.0f);
-    EXPECT_TRUE(std::isnan(fit->fR));
-    EXPECT_EQ(Rows(*fit, 1, 1), (std::vector<std::string>{"FD = 1.00 \xC2\xB1 0.0000", "R = nan",
-                                                          "Y = 0.00X + b", "LINE 1"}));
+    EXPECT_EQ(fit->fSlope, 0.106903985f);
+    EXPECT_EQ(fit->fIntercept, 3.34535527f);
+    EXPECT_EQ(fit->fR, 0.0756723583f);
+    EXPECT_EQ(fit->fErr, 1.72526264f);
 }
 
 struct EndsCase {

@@ -1,11 +1,11 @@
-#include "core/render/line_fit.h"
+#include "core/numerics/line_fit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "core/render/device_math.h"
+#include "core/numerics/log_value.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine)
         s += r * r;
     }
     fit.fErr = static_cast<float>(n > 2 ? std::sqrt(s / ((n - 2) * varx)) : std::sqrt(s));
-    fit.fFD = nPage == 1 ? static_cast<float>(1.0 - fit.fSlope) : static_cast<float>(-fit.fSlope);
+    fit.fFD = FractalDimension(nPage, fit.fSlope);
     return fit;
 }
 
@@ -126,7 +126,7 @@ void LineEndPoints(const GRAPHDATA& data, const LINEFIT& fit, LOGPOINT* pFrom, L
     *pTo = at(fit.nTo);
 }
 
-RGBCOLOR LineColour(int nLine)
+float FractalDimension(int nPage, float fSlope)
 {
-    return nLine == 2 ? kBlue : kRed;
+    return nPage == 1 ? static_cast<float>(1.0 - fSlope) : -fSlope;
 }

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "core/graph/graph_data.h"
-#include "core/render/primitives.h"
 
 struct LINEFIT {
     int32_t nFrom;   // first step index of the run
@@ -43,5 +42,6 @@ std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine);
 // first and last step of the run.
 void LineEndPoints(const GRAPHDATA& data, const LINEFIT& fit, LOGPOINT* pFrom, LOGPOINT* pTo);
 
-// Line 1 red, line 2 blue.
-RGBCOLOR LineColour(int nLine);
+// The fractal dimension a fitted slope gives on page 1..3: 1 - slope for
+// the perimeter plot, -slope for the two count plots.
+float FractalDimension(int nPage, float fSlope);

@@ -1,10 +1,10 @@
-#include "core/render/pending_ends.h"
+#include "core/numerics/pending_ends.h"
 
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "core/render/line_fit.h"
+#include "core/numerics/line_fit.h"
 
 namespace {
 

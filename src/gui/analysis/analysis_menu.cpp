@@ -1,0 +1,47 @@
+#include "gui/analysis/analysis_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "gui/analysis/analysis_resource.h"
+
+std::unique_ptr<QMenu> LoadAnalysisMenu(QWidget* pParent)
+{
+    auto pMenu = std::make_unique<QMenu>(pParent);
+    pMenu->setObjectName(QStringLiteral("AnalysisMenu"));
+    auto add = [&](unsigned nID, const char* text, bool bCheckable) {
+        QAction* pAction = pMenu->addAction(QString::fromLatin1(text));
+        pAction->setData(nID);
+        pAction->setCheckable(bCheckable);
+        return pAction;
+    };
+    add(ID_SINGLE_PARTICLE, "Analysis of &single particle", false);
+    add(ID_ALL_PARTICLES, "Analysis of &all particles", false)->setEnabled(false);
+    pMenu->addSeparator();
+    add(ID_HYBRID, "&Hybrid Approach", true);
+    add(ID_BOX_COUNT, "&Box Counting Approach", true);
+    add(ID_COVERING_SET, "&Covering Set Method", true);
+    pMenu->addSeparator();
+    add(ID_MEASUREMENT_LIMITS, "M&easurement limits...", false);
+    add(ID_IMAGE_ATTRIBUTES, "&Image attributes...", false);
+    return pMenu;
+}
+
+QAction* FindMenuItem(const QMenu& menu, unsigned nID)
+{
+    for (QAction* pAction : menu.actions())
+        if (!pAction->isSeparator() && pAction->data().toUInt() == nID)
+            return pAction;
+    return nullptr;
+}
+
+void CheckMenuItem(const QMenu& menu, unsigned nID, bool bChecked)
+{
+    if (QAction* pAction = FindMenuItem(menu, nID))
+        pAction->setChecked(bChecked);
+}
+
+unsigned MenuItemID(const QAction* pAction)
+{
+    return pAction ? pAction->data().toUInt() : 0;
+}

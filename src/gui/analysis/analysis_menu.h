@@ -1,0 +1,17 @@
+// Context menu 105 of the image view: the analysis commands and the three
+// methods, each action carrying its command number as its data.
+#pragma once
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+std::unique_ptr<QMenu> LoadAnalysisMenu(QWidget* pParent);
+// The item of the command, or null.
+QAction* FindMenuItem(const QMenu& menu, unsigned nID);
+// The check mark of a checkable item.
+void CheckMenuItem(const QMenu& menu, unsigned nID, bool bChecked);
+// The command number of a chosen item; 0 for none.
+unsigned MenuItemID(const QAction* pAction);

@@ -1,0 +1,49 @@
+// The image attributes dialog (106): which pixel value is the particle and
+// which the background, and whether to stop asking before every analysis.
+// Works on copies; OK writes them back, Cancel writes nothing.
+//
+//   CAttributesDlg dlg(nullptr);
+//   dlg.Prepare(&m_nParticleColor, &m_nBackgroundColor, &m_bAttributesDefault, pt.x(), pt.y());
+//   if (dlg.DoModal() == IDOK) ...
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <cstdint>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+class CAttributesDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Without a parent the main window owns the dialog, and gets the
+    // activation back when it closes.
+    explicit CAttributesDlg(QWidget* pParent = nullptr);
+
+    int Prepare(int32_t* pParticle, int32_t* pBackground, int32_t* pDefault, int x, int y);
+    // OnInitDialog, then the dialog until OK or Cancel: IDOK or IDCANCEL.
+    int DoModal();
+    bool OnInitDialog();
+    void OnWhiteParticle();
+    void OnBlackParticle();
+    void OnOK();
+    void OnCancel();
+
+    void accept() override { OnOK(); }
+    void reject() override { OnCancel(); }
+
+    QCheckBox* m_btnDefault;
+    int32_t* m_pParticleColor = nullptr;
+    int32_t m_nParticleColor = 0;
+    int32_t* m_pBackgroundColor = nullptr;
+    int32_t m_nBackgroundColor = 0;
+    QPoint m_ptCenter;
+    int32_t* m_pDefault = nullptr;
+
+    QRadioButton* m_btnWhite; // control 114
+    QRadioButton* m_btnBlack; // control 115
+    QPushButton* m_btnOK;
+    QPushButton* m_btnCancel;
+};

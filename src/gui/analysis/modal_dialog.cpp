@@ -1,0 +1,13 @@
+#include "gui/analysis/modal_dialog.h"
+
+#include <QDialog>
+
+#include "gui/framework/message_box.h"
+
+int RunModalDialog(QDialog* pDialog)
+{
+    const int result = pDialog->exec();
+    if (QWidget* pOwner = pDialog->parentWidget())
+        pOwner->window()->activateWindow();
+    return result == QDialog::Accepted ? IDOK : IDCANCEL;
+}

@@ -1,0 +1,220 @@
+// The image view's analysis commands: context menu 105, arming, and the
+// click that turns into a measurement in a new graph document.
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "core/analysis/analysis_params.h"
+#include "core/analysis/particle_analysis.h"
+#include "core/graph/graph_data.h"
+#include "core/image/dib.h"
+#include "core/image/dib_indexes.h"
+#include "gui/analysis/analysis_menu.h"
+#include "gui/analysis/analysis_messages.h"
+#include "gui/analysis/analysis_resource.h"
+#include "gui/analysis/attributes_dlg.h"
+#include "gui/analysis/hand_cursor.h"
+#include "gui/analysis/limits_dlg.h"
+#include "gui/analysis/stage_progress_dlg.h"
+#include "gui/app/zandry_app.h"
+#include "gui/framework/message_box.h"
+#include "gui/framework/wait_cursor.h"
+#include "gui/graph/graph_doc.h"
+#include "gui/image/zandry_doc.h"
+#include "gui/image/zandry_view.h"
+
+void CZandryView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::RightButton)
+        OnRButtonDown(point);
+    else if (event->button() == Qt::LeftButton)
+        OnLButtonDown(point);
+    CScrollView::mousePressEvent(event);
+}
+
+void CZandryView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu came with the right button's press already.
+    event->accept();
+}
+
+void CZandryView::OnRButtonDown(const QPoint& point)
+{
+    m_bArmed = 0;
+    OnSetCursor();
+    m_ptMenu = point;
+    const QPoint ptScreen = viewport()->mapToGlobal(point);
+    unsigned nChosen = 0;
+    {
+        std::unique_ptr<QMenu> pMenu = LoadAnalysisMenu(this);
+        CheckMenuItem(*pMenu, ID_HYBRID, m_bHybrid != 0);
+        CheckMenuItem(*pMenu, ID_BOX_COUNT, m_bBoxCount != 0);
+        CheckMenuItem(*pMenu, ID_COVERING_SET, m_bMass != 0);
+        nChosen = MenuItemID(pMenu->exec(ptScreen));
+    }
+    m_ptDialog = ptScreen;
+    // The chosen command arrives after the menu has closed.
+    if (nChosen)
+        OnCommand(nChosen);
+}
+
+void CZandryView::OnCommand(unsigned nID)
+{
+    switch (nID) {
+    case ID_SINGLE_PARTICLE:
+        OnSingleParticle();
+        break;
+    case ID_HYBRID:
+        OnHybridToggle();
+        break;
+    case ID_BOX_COUNT:
+        OnBoxCountToggle();
+        break;
+    case ID_COVERING_SET:
+        OnCoveringSetToggle();
+        break;
+    case ID_MEASUREMENT_LIMITS:
+        OnMeasurementLimits();
+        break;
+    case ID_IMAGE_ATTRIBUTES:
+        OnImageAttributes();
+        break;
+    default:
+        break;
+    }
+}
+
+void CZandryView::OnHybridToggle()
+{
+    m_bHybrid = m_bHybrid ? 0 : 1;
+    OnRButtonDown(m_ptMenu);
+}
+
+void CZandryView::OnBoxCountToggle()
+{
+    m_bBoxCount = m_bBoxCount ? 0 : 1;
+    OnRButtonDown(m_ptMenu);
+}
+
+void CZandryView::OnCoveringSetToggle()
+{
+    m_bMass = m_bMass ? 0 : 1;
+    OnRButtonDown(m_ptMenu);
+}
+
+void CZandryView::OnSingleParticle()
+{
+    m_bArmed = 1;
+    OnSetCursor();
+}
+
+void CZandryView::OnSetCursor()
+{
+    if (m_bArmed)
+        viewport()->setCursor(LoadHandCursor());
+    else
+        viewport()->unsetCursor();
+}
+
+void CZandryView::OnMeasurementLimits()
+{
+    m_ptDialog = QCursor::pos();
+    CLimitsDlg dlg(nullptr);
+    dlg.Prepare(&m_bComputeArea, &m_fMinStep, &m_fMaxStep, &m_nSteps, &m_bLimitsDefault, m_ptDialog.x(),
+                m_ptDialog.y());
+    dlg.DoModal();
+}
+
+void CZandryView::OnImageAttributes()
+{
+    m_ptDialog = QCursor::pos();
+    CAttributesDlg dlg(nullptr);
+    dlg.Prepare(&m_nParticleColor, &m_nBackgroundColor, &m_bAttributesDefault, m_ptDialog.x(), m_ptDialog.y());
+    dlg.DoModal();
+}
+
+void CZandryView::OnLButtonDown(const QPoint& point)
+{
+    if (!m_bArmed)
+        return;
+    m_bArmed = 0; // one arming serves one click
+    OnSetCursor();
+    m_ptDialog = viewport()->mapToGlobal(point);
+
+    const QPoint scroll = GetScrollPosition();
+    const int32_t x = point.x() + scroll.x();
+    const int32_t yv = point.y() + scroll.y(); // display rows from the top
+    CZandryDoc* pDoc = GetDocument();
+    HGLOBAL hDib = pDoc ? pDoc->GetDibBlock() : nullptr;
+
+    // Only a block the analysis can read is probed, by its own layout; any
+    // other image is refused with its reason.
+    const std::string why = hDib ? DibWhyNotIndexed(hDib) : std::string();
+    if (!why.empty()) {
+        ShowMessageBox(nullptr, QString::fromStdString("This image cannot be measured: " + why + "."), QString(),
+                       MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    int32_t v = -1;
+    int32_t r = -1;
+    if (hDib) {
+        CGlobalLock lock(hDib);
+        const uint8_t* p = lock.get();
+        const int32_t h = p ? DibPixelHeight(p) : 0;
+        if (yv >= 0 && yv < h) {
+            r = h - 1 - yv;
+            v = DibPixelIndex(hDib, x, r);
+        }
+    }
+
+    if (!m_bAttributesDefault) {
+        // OK without a radio button makes the clicked value the particle's.
+        m_nParticleColor = v;
+        CAttributesDlg dlg(nullptr);
+        dlg.Prepare(&m_nParticleColor, &m_nBackgroundColor, &m_bAttributesDefault, m_ptDialog.x(), m_ptDialog.y());
+        if (dlg.DoModal() != IDOK)
+            return;
+    }
+    if (v == -1 || v != m_nParticleColor)
+        return; // not a click on the particle
+    if (!m_bLimitsDefault) {
+        CLimitsDlg dlg(nullptr);
+        dlg.Prepare(&m_bComputeArea, &m_fMinStep, &m_fMaxStep, &m_nSteps, &m_bLimitsDefault, m_ptDialog.x(),
+                    m_ptDialog.y());
+        if (dlg.DoModal() != IDOK)
+            return;
+    }
+
+    ANALYSISPARAMS params{};
+    params.hDibBlock = hDib;
+    params.bHybrid = m_bHybrid;
+    params.bBoxCount = m_bBoxCount;
+    params.bMass = m_bMass;
+    params.fMinStep = m_fMinStep;
+    params.fMaxStep = m_fMaxStep;
+    params.nSteps = m_nSteps;
+    params.nSeedX = x;
+    params.nSeedY = r;
+    params.nParticleColor = m_nParticleColor;
+    params.nBackgroundColor = m_nBackgroundColor;
+    params.bComputeArea = m_bComputeArea;
+
+    GRAPHDATA data;
+    GraphDataInit(&data);
+    CStageProgressDlg progress;
+    CParticleAnalysis analysis(&progress);
+    BeginWaitCursor();
+    const bool bRan = analysis.Run(&params, &data) != 0;
+    if (bRan) {
+        CDocument* pNew = g_pGraphTemplate ? g_pGraphTemplate->OpenDocumentFile(QString()) : nullptr;
+        if (auto* pGraph = dynamic_cast<CGraphDoc*>(pNew))
+            pGraph->TakeGraphData(&data);
+        else
+            GraphDataFree(&data);
+    }
+    EndWaitCursor();
+    if (!bRan)
+        ShowMessageBox(nullptr, AnalysisRefusedText(analysis.GetFailure()), QString(), MB_OK | MB_ICONINFORMATION);
+}

@@ -1,0 +1,67 @@
+#include "gui/graph/graph_edit_dlg.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "gui/framework/dialog_colors.h"
+#include "gui/framework/dialog_position.h"
+
+CGraphEditDlg::CGraphEditDlg(QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_pOneLine(new QRadioButton(QStringLiteral("1 line"), this))
+    , m_pTwoLines(new QRadioButton(QStringLiteral("2 lines"), this))
+    , m_pOk(new QPushButton(QStringLiteral("OK"), this))
+    , m_pCancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setWindowTitle(QString());
+    setObjectName(QStringLiteral("GraphEditor"));
+    ApplyDialogColors(this);
+
+    // Neither choice is checked on opening; the radio buttons are no tab stops.
+    m_pOneLine->setFocusPolicy(Qt::ClickFocus);
+    m_pTwoLines->setFocusPolicy(Qt::ClickFocus);
+    // Enter must not end the dialog: OK is no default button.
+    m_pOk->setAutoDefault(false);
+    m_pCancel->setAutoDefault(false);
+    connect(m_pOneLine, &QRadioButton::clicked, this, &CGraphEditDlg::OnOneLine);
+    connect(m_pTwoLines, &QRadioButton::clicked, this, &CGraphEditDlg::OnTwoLines);
+    connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* pLayout = new QGridLayout(this);
+    pLayout->addWidget(m_pOneLine, 0, 0, Qt::AlignHCenter);
+    pLayout->addWidget(m_pTwoLines, 0, 1, Qt::AlignHCenter);
+    pLayout->addWidget(m_pOk, 1, 0);
+    pLayout->addWidget(m_pCancel, 1, 1);
+    pLayout->setSizeConstraint(QLayout::SetFixedSize);
+    m_pOk->setFocus();
+}
+
+bool CGraphEditDlg::Prepare(int x, int y, int* pLines)
+{
+    m_ptCenter = QPoint(x, y);
+    m_pLines = pLines;
+    return true;
+}
+
+void CGraphEditDlg::OnOneLine()
+{
+    if (m_pLines)
+        *m_pLines = 1;
+}
+
+void CGraphEditDlg::OnTwoLines()
+{
+    if (m_pLines)
+        *m_pLines = 2;
+}
+
+void CGraphEditDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_bPlaced) {
+        m_bPlaced = true;
+        CentreWindowOn(this, m_ptCenter);
+    }
+}

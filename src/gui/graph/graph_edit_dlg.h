@@ -1,0 +1,42 @@
+// The graph editor (dialog 119): one or two fitted lines for the page shown.
+// A click on a radio button writes the choice through the pointer at once,
+// so it stands even when the dialog is cancelled.
+//
+//   CGraphEditDlg dlg(nullptr);
+//   if (dlg.Prepare(cursor.x(), cursor.y(), &m_nLines) && dlg.exec() == QDialog::Accepted) ...
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+
+class QPushButton;
+class QRadioButton;
+
+class CGraphEditDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CGraphEditDlg(QWidget* pParent = nullptr);
+
+    // The screen point to centre on and the caller's lines choice; true.
+    bool Prepare(int x, int y, int* pLines);
+
+    QRadioButton* GetOneLine() const { return m_pOneLine; }
+    QRadioButton* GetTwoLines() const { return m_pTwoLines; }
+    QPushButton* GetOk() const { return m_pOk; }
+    QPushButton* GetCancel() const { return m_pCancel; }
+
+    void OnOneLine();
+    void OnTwoLines();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int* m_pLines = nullptr;
+    QPoint m_ptCenter;
+    bool m_bPlaced = false;
+    QRadioButton* m_pOneLine;
+    QRadioButton* m_pTwoLines;
+    QPushButton* m_pOk;
+    QPushButton* m_pCancel;
+};

@@ -1,0 +1,64 @@
+// The graph view's context menu and its page commands.
+#include <QMenu>
+#include <memory>
+
+#include "gui/app/resource.h"
+#include "gui/graph/graph_doc.h"
+#include "gui/graph/graph_menu.h"
+#include "gui/graph/graph_view.h"
+
+void CGraphView::OnRButtonDown(const QPoint& point)
+{
+    // The view's window rectangle moves the client point onto the screen.
+    const QPoint screen = mapToGlobal(point);
+    std::unique_ptr<QMenu> pMenu(LoadGraphMenu(this));
+    UpdateGraphMenu(pMenu.get());
+    const unsigned nID = GraphMenuCommand(pMenu->exec(screen));
+    // The command runs once the menu is gone, as a posted command would.
+    pMenu.reset();
+    OnGraphCommand(nID);
+}
+
+void CGraphView::UpdateGraphMenu(QMenu* pMenu) const
+{
+    const CGraphDoc* pDoc = GetDocument();
+    const GRAPHDATA* pData = pDoc ? &pDoc->m_graphData : nullptr;
+    // During a pick everything is out of reach: a pick ends only by its clicks.
+    const bool bFree = pData && GraphHoldsMeasurement(*pData) && m_nPickState == 0;
+    for (QAction* pAction : pMenu->actions()) {
+        bool bEnabled = bFree;
+        switch (GraphMenuCommand(pAction)) {
+        case ID_GENERAL_INFO: break;
+        case ID_HYBRID: bEnabled = bFree && pData->bHybrid != 0; break;
+        case ID_BOX_COUNTING: bEnabled = bFree && pData->bBoxCount != 0; break;
+        case ID_COVERING_SET: bEnabled = bFree && pData->bMass != 0; break;
+        case ID_GRAPH_EDITOR: bEnabled = bFree && m_nPage != 0; break;
+        default: continue;
+        }
+        pAction->setEnabled(bEnabled);
+    }
+}
+
+void CGraphView::OnGraphCommand(unsigned nID)
+{
+    switch (nID) {
+    case ID_GENERAL_INFO: OnGeneralInfoPage(); break;
+    case ID_HYBRID: OnHybridPage(); break;
+    case ID_BOX_COUNTING: OnBoxCountPage(); break;
+    case ID_COVERING_SET: OnCoveringSetPage(); break;
+    case ID_GRAPH_EDITOR: OnGraphEditor(); break;
+    default: break;
+    }
+}
+
+void CGraphView::OnGeneralInfoPage() { SetPage(0); }
+void CGraphView::OnHybridPage() { SetPage(1); }
+void CGraphView::OnBoxCountPage() { SetPage(2); }
+void CGraphView::OnCoveringSetPage() { SetPage(3); }
+
+void CGraphView::SetPage(int nPage)
+{
+    m_nPage = nPage;
+    if (CGraphDoc* pDoc = GetDocument())
+        pDoc->UpdateAllViews(nullptr);
+}

@@ -1,0 +1,46 @@
+// The graph stream reader on any bytes, then, on a record it accepts, every
+// page drawn at two window sizes and written as SVG, every line fitted, and
+// the record written back.
+#include <cstdint>
+
+#include "core/graph/graph_data.h"
+#include "core/graph/graph_stream.h"
+#include "core/numerics/line_fit.h"
+#include "core/platform/file.h"
+#include "core/render/graph_page.h"
+#include "core/render/svg_writer.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CMemFile file(std::vector<uint8_t>(data, data + size));
+    GRAPHDATA record;
+    GraphDataInit(&record);
+    std::string why;
+    if (!GraphStreamRead(&record, file, &why)) {
+        FUZZ_REQUIRE(!why.empty());
+        FUZZ_REQUIRE(!record.pContour); // refused: the record is untouched
+        return 0;
+    }
+    for (int page = 0; page <= 3; ++page) {
+        for (const PAGESOURCE& source : {PAGESOURCE{1000, 700, false}, PAGESOURCE{101, 3000, true}}) {
+            ResolvePageEnds(&record, page, source);
+            const CPrimitiveList prims = DrawGraphPage(record, page, source);
+            const std::string svg = SvgDocument(prims, source.nWidth, source.nHeight);
+            FUZZ_REQUIRE(!svg.empty());
+        }
+        if (page == 0)
+            continue;
+        for (int line = 1; line <= 2; ++line) {
+            if (const auto fit = FitLine(record, page, line)) {
+                FUZZ_REQUIRE(fit->nFrom < fit->nTo && fit->nTo < PageStepCount(record, page));
+                LOGPOINT from{}, to{};
+                LineEndPoints(record, *fit, &from, &to);
+            }
+        }
+    }
+    CMemFile out;
+    GraphStreamWrite(record, out);
+    FUZZ_REQUIRE(out.GetLength() == GraphStreamSize(record));
+    return 0;
+}
