@@ -40,8 +40,8 @@ int CParticleAnalysis::MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* 
         m_pProgress->SetStagePos(50);
         // The particle lies inside its contour's box, nearly always: the
         // fill's marks then cost what the box costs.
-        ExpectFillWithin(m_nMinX, m_nMinY, m_nMaxX, m_nMaxY);
-        pData->lParticlePts = FillParticle(pParams->nSeedX, pParams->nSeedY, pParams->nParticleColor);
+        m_work.ExpectFillWithin(m_nMinX, m_nMinY, m_nMaxX, m_nMaxY);
+        pData->lParticlePts = m_work.FillParticle(pParams->nSeedX, pParams->nSeedY, pParams->nParticleColor);
         m_pProgress->SetStagePos(100);
         StageDone();
     } else {
