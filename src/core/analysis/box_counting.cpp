@@ -56,7 +56,8 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
     std::vector<std::vector<uint64_t>> scratch(size_t(std::max(nThreads, 1)));
     pData->pBoxes = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
         // The small sides, which take every point and the largest bit
-        // planes, as one group; then the rest a few sides at a time.
+        // planes, as one group; then the rest in as many groups as keep
+        // the threads busy (one, on one thread: they share their pass).
         BoxCounter c;
         c.groups.push_back(0);
         size_t k = 0;
@@ -64,8 +65,10 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
             ++k;
         if (k > 0)
             c.groups.push_back(k);
-        for (; k < sizes.Count();) {
-            k = std::min(sizes.Count(), k + CContourCells::kLanes);
+        const size_t per = nThreads > 1 ? std::max<size_t>(8, (sizes.Count() - k) / (4 * size_t(nThreads)) + 1)
+                                        : sizes.Count();
+        while (k < sizes.Count()) {
+            k = std::min(sizes.Count(), k + per);
             c.groups.push_back(k);
         }
         c.count = [&](size_t k0, size_t k1, uint64_t* out, int slot) {
