@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "cli_measure.h"
 #include "cli_progress.h"
 #include "cli_table.h"
 #include "core/analysis/analysis_params.h"
@@ -59,19 +60,7 @@ struct CImageJob {
 CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const PARTICLEREGION& region,
                         CParticleAnalysis& analysis)
 {
-    ANALYSISPARAMS params{};
-    params.hDibBlock = job.dib.get();
-    params.bHybrid = opts.hybrid;
-    params.bBoxCount = opts.boxCount;
-    params.bMass = opts.coveringSet;
-    params.fMinStep = opts.minStep;
-    params.fMaxStep = opts.maxStep;
-    params.nSteps = opts.steps;
-    params.nSeedX = region.nSeedX;
-    params.nSeedY = region.nSeedY;
-    params.nParticleColor = opts.particle;
-    params.nBackgroundColor = opts.particle == 0 ? 255 : 0;
-    params.bComputeArea = opts.computeArea;
+    const ANALYSISPARAMS params = MeasureRequest(opts, job.dib.get(), region.nSeedX, region.nSeedY, opts.particle);
 
     CMeasured m;
     m.region = region;
