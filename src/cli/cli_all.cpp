@@ -21,6 +21,7 @@
 #include "core/image/dib_file.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
+#include "indexed_twin.h"
 #include "worker_pool.h"
 
 namespace {
@@ -154,8 +155,12 @@ void CAllRun::Read(CImageJob* job)
         job->dib.reset(DibReadFile(file, &why));
         if (!job->dib)
             error = job->path + ": Couldn't load DIB (" + why + ")";
-        else if (!DibIsAnalysable(job->dib.get()))
-            error = job->path + ": cannot analyse: " + AnalysisFailureText(AnalysisFailure::NotAnalysable);
+        else if (!DibIsAnalysable(job->dib.get())) {
+            // 1- and 4-bit and compressed images: measured on their 8-bit twin.
+            job->dib.reset(DibIndexedTwin(job->dib.get(), &why));
+            if (!job->dib)
+                error = job->path + ": cannot analyse: " + why;
+        }
     } catch (const CFileException& e) {
         error = "cannot read " + std::string(e.what());
     } catch (const std::bad_alloc&) {
