@@ -188,8 +188,11 @@ void CAllRun::Read(CImageJob* job)
         m_changed.notify_all();
         return;
     }
-    job->bandsLeft = int(job->bands.size());
-    for (size_t b = 0; b < job->bands.size(); ++b)
+    // The count is taken first: once the last band is labelled the job may
+    // be finished and freed while this loop still runs.
+    const size_t bands = job->bands.size();
+    job->bandsLeft = int(bands);
+    for (size_t b = 0; b < bands; ++b)
         m_pool->Submit([this, job, b](int) { Label(job, b); });
 }
 
