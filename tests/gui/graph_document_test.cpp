@@ -210,7 +210,7 @@ void GraphDocumentTest::failedWriteKeepsOldFileAndModifiedFlag()
 void GraphDocumentTest::faultAtEveryByte()
 {
     CTestApp app;
-    const QByteArray stream = StreamBytes(SampleResult());
+    const QByteArray stream = GraphBytes(SampleResult());
     const QString source = app.Path("copy.gra"); // an open file would only be activated
     QVERIFY(WriteBytes(source, stream));
     QVERIFY(WriteBytes(app.Path("in.gra"), stream));
@@ -218,7 +218,7 @@ void GraphDocumentTest::faultAtEveryByte()
     GRAPHDATA oldData;
     GraphDataInit(&oldData);
     oldData.nWidth = 99;
-    const QByteArray old = StreamBytes(oldData);
+    const QByteArray old = GraphBytes(oldData);
     QVERIFY(WriteBytes(target, old));
     CGraphDoc* pDoc = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(app.Path("in.gra")));
     QVERIFY(pDoc);
