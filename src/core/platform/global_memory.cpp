@@ -4,12 +4,26 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/platform/large_buffer.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZANDRY_HEAP_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZANDRY_HEAP_BLOCKS 1
+#endif
+#endif
+
 // The lock count is atomic: workers measuring particles of one image in
 // parallel each lock its block.
 struct GlobalBlock {
     size_t size;
     std::atomic<int> locks;
     uint8_t* bytes;
+    // Image-sized blocks come as whole (huge) pages: an image read into one
+    // faults a few pages instead of one per 4 KiB. Under AddressSanitizer
+    // every block is on the heap, where a read past its end is caught.
+    CLargeBuffer large;
 };
 
 namespace {
@@ -37,11 +51,20 @@ HGLOBAL GlobalAlloc(unsigned /*flags*/, size_t bytes)
 {
     if (!AllocationAllowed())
         return nullptr;
-    auto* block = new (std::nothrow) GlobalBlock{bytes, 0, nullptr};
+    auto* block = new (std::nothrow) GlobalBlock{bytes, 0, nullptr, {}};
     if (!block)
         return nullptr;
     // Every block is zero-filled; one spare byte keeps a zero-size block lockable.
+#ifdef ZANDRY_HEAP_BLOCKS
     block->bytes = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
+#else
+    try {
+        block->large.Allocate(bytes ? bytes : 1);
+        block->bytes = block->large.Data();
+    } catch (const std::bad_alloc&) {
+        block->bytes = nullptr;
+    }
+#endif
     if (!block->bytes) {
         delete block;
         return nullptr;
@@ -82,7 +105,9 @@ HGLOBAL GlobalFree(HGLOBAL h)
 {
     if (!h)
         return h;
+#ifdef ZANDRY_HEAP_BLOCKS
     std::free(h->bytes);
+#endif
     delete h;
     return nullptr;
 }
