@@ -7,6 +7,8 @@
 
 #include "core/analysis/box_grid.h"
 #include "core/analysis/contour_cells.h"
+#include "core/analysis/cover_table.h"
+#include "core/analysis/work_image.h"
 #include "core/analysis/particle_analysis.h"
 #include "oracle/literal_analysis.h"
 #include "samplegen/samplegen.h"
@@ -114,6 +116,38 @@ void BM_ContourCellsKoch7In4096(benchmark::State& state)
     state.counters["contour_pts"] = d.nContourPts;
 }
 
+// The covering set's table alone, one thread, on the filled Koch level 7 in
+// 4096^2: the fill, the table over the fill's box, every distinct side.
+void BM_CoverTableKoch7In4096(benchmark::State& state)
+{
+    ANALYSISPARAMS p = Request(KochBlock(7, 4096), 4096);
+    p.bHybrid = p.bBoxCount = p.bMass = 0;
+    GRAPHDATA d;
+    GraphDataInit(&d);
+    CParticleAnalysis analysis;
+    if (!analysis.Run(&p, &d)) {
+        state.SkipWithError("the analysis did not run");
+        return;
+    }
+    const BoxSizes sizes(d.nFeret, d.pSteps->data(), d.nSteps);
+    CWorkImage work;
+    work.Attach(p.hDibBlock, true);
+    work.FillParticle(p.nSeedX, p.nSeedY, 255);
+    int32_t x0 = work.FillMinX(), y0 = work.FillMinY();
+    uint64_t total = 0;
+    for (auto _ : state) {
+        CCoverTable table;
+        table.Init(x0, y0, work.FillMaxX() + 1 - x0, work.FillMaxY() + 1 - y0);
+        table.BuildFromRuns(work.FillRuns(), 1);
+        for (int32_t b : sizes.sides)
+            total += table.CountBoxes(x0, y0, d.nWidth, d.nHeight, b);
+    }
+    benchmark::DoNotOptimize(total);
+    state.counters["runs"] = double(work.FillRuns().size());
+    state.counters["sides"] = double(sizes.Count());
+}
+
+BENCHMARK(BM_CoverTableKoch7In4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourCellsKoch7In4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralKoch5In1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FastKoch5In1024)->Unit(benchmark::kMillisecond);
