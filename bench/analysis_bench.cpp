@@ -7,7 +7,7 @@
 
 #include "core/analysis/box_grid.h"
 #include "core/analysis/contour_cells.h"
-#include "core/analysis/cover_table.h"
+#include "core/analysis/run_cover.h"
 #include "core/analysis/work_image.h"
 #include "core/analysis/particle_analysis.h"
 #include "oracle/literal_analysis.h"
@@ -116,9 +116,9 @@ void BM_ContourCellsKoch7In4096(benchmark::State& state)
     state.counters["contour_pts"] = d.nContourPts;
 }
 
-// The covering set's table alone, one thread, on the filled Koch level 7 in
-// 4096^2: the fill, the table over the fill's box, every distinct side.
-void BM_CoverTableKoch7In4096(benchmark::State& state)
+// The covering set alone, one thread, on the filled Koch level 7 in 4096^2:
+// the merged runs over the fill's box, every distinct side.
+void BM_RunCoverKoch7In4096(benchmark::State& state)
 {
     ANALYSISPARAMS p = Request(KochBlock(7, 4096), 4096);
     p.bHybrid = p.bBoxCount = p.bMass = 0;
@@ -136,18 +136,17 @@ void BM_CoverTableKoch7In4096(benchmark::State& state)
     int32_t x0 = work.FillMinX(), y0 = work.FillMinY();
     uint64_t total = 0;
     for (auto _ : state) {
-        CCoverTable table;
-        table.Init(x0, y0, work.FillMaxX() + 1 - x0, work.FillMaxY() + 1 - y0);
-        table.BuildFromRuns(work.FillRuns(), 1);
+        CRunCover cover;
+        cover.Build(work.FillRuns(), x0, y0, work.FillMaxX() + 1 - x0, work.FillMaxY() + 1 - y0);
         for (int32_t b : sizes.sides)
-            total += table.CountBoxes(x0, y0, d.nWidth, d.nHeight, b);
+            total += cover.CountBoxes(x0, y0, d.nWidth, d.nHeight, b);
     }
     benchmark::DoNotOptimize(total);
     state.counters["runs"] = double(work.FillRuns().size());
     state.counters["sides"] = double(sizes.Count());
 }
 
-BENCHMARK(BM_CoverTableKoch7In4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunCoverKoch7In4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourCellsKoch7In4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralKoch5In1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FastKoch5In1024)->Unit(benchmark::kMillisecond);

@@ -39,71 +39,6 @@ std::vector<size_t> Bands(size_t w, int nThreads)
 
 } // namespace
 
-void CCoverTable::BuildFromRuns(const std::vector<FillRun>& runs, int nThreads)
-{
-    if (m_w == 0)
-        return;
-    // The runs clipped to the table, bucketed by row and sorted along it.
-    std::vector<uint32_t>& rowStart = m_rowStart;
-    rowStart.assign(size_t(m_h) + 2, 0);
-    auto clip = [&](const FillRun& r, Span* s) {
-        const int64_t a = std::max<int64_t>(int64_t(r.x0) - m_x0, 0);
-        const int64_t e = std::min<int64_t>(int64_t(r.x1) + 1 - m_x0, m_w);
-        const int64_t y = int64_t(r.y) - m_y0;
-        if (a >= e || y < 0 || y >= m_h)
-            return false;
-        *s = {int32_t(a), int32_t(e)};
-        return true;
-    };
-    Span s;
-    for (const FillRun& r : runs)
-        if (clip(r, &s))
-            ++rowStart[size_t(r.y - m_y0) + 2];
-    for (size_t k = 2; k < rowStart.size(); ++k)
-        rowStart[k] += rowStart[k - 1];
-    std::vector<Span>& spans = m_spans;
-    spans.resize(rowStart.back());
-    for (const FillRun& r : runs)
-        if (clip(r, &s))
-            spans[rowStart[size_t(r.y - m_y0) + 1]++] = s;
-    rowStart.pop_back();
-    for (size_t y = 0; y < size_t(m_h); ++y)
-        std::sort(spans.begin() + rowStart[y], spans.begin() + rowStart[y + 1],
-                  [](const Span& p, const Span& q) { return p.a < q.a; });
-
-    const std::vector<size_t> bands = Bands(size_t(m_w), nThreads);
-    RunTasks(
-        nThreads, bands.size() - 1,
-        [&](size_t t, int) {
-            const size_t ca = bands[t], cb = bands[t + 1];
-            for (size_t y = 0; y < size_t(m_h); ++y) {
-                // Entry k of `out` sums columns 0 ... k of rows 0 ... y.
-                uint16_t* out = m_sat + (y + 1) * m_stride + 1;
-                const uint16_t* above = out - m_stride;
-                const Span* sp = spans.data() + rowStart[y];
-                const Span* const end = spans.data() + rowStart[y + 1];
-                uint16_t run = 0;
-                for (; sp < end && size_t(sp->e) <= ca; ++sp)
-                    run = uint16_t(run + (sp->e - sp->a));
-                size_t k = ca;
-                for (; sp < end && size_t(sp->a) < cb; ++sp) {
-                    const size_t a = std::max(size_t(sp->a), ca), e = std::min(size_t(sp->e), cb);
-                    if (size_t(sp->a) < ca) // the part left of the band
-                        run = uint16_t(run + (ca - size_t(sp->a)));
-                    for (; k < a; ++k)
-                        out[k] = uint16_t(above[k] + run);
-                    for (; k < e; ++k) {
-                        ++run;
-                        out[k] = uint16_t(above[k] + run);
-                    }
-                }
-                for (; k < cb; ++k)
-                    out[k] = uint16_t(above[k] + run);
-            }
-        },
-        [](size_t) {});
-}
-
 void CCoverTable::BuildFromPixels(const uint8_t* bits, size_t rowBytes, uint8_t value, int nThreads)
 {
     if (m_w == 0)
@@ -186,59 +121,12 @@ void CCoverTable::Corners(int64_t g, int64_t b, int64_t count, int64_t limit, st
         (*out)[size_t(i)] = size_t(std::clamp<int64_t>(g + i * b, 0, limit));
 }
 
-uint64_t CCoverTable::CountBoxesFromRuns(int32_t gx0, int32_t gy0, int32_t gw, int32_t gh, int32_t b) const
-{
-    // Box columns i = 0 ... gw / b; a span marks the columns it reaches.
-    const int64_t cols = int64_t(gw) / b + 1, gridEnd = int64_t(gx0) + cols * b; // absolute, exclusive
-    std::vector<uint64_t> hit(size_t((cols + 63) / 64), 0);
-    uint64_t count = 0;
-    for (int64_t j = 0; j <= int64_t(gh) / b; ++j) {
-        const int64_t ya = std::max<int64_t>(int64_t(gy0) + j * b - m_y0, 0);
-        const int64_t yb = std::min<int64_t>(int64_t(gy0) + (j + 1) * b - m_y0, m_h);
-        if (ya >= yb)
-            continue;
-        bool any = false;
-        for (const Span* sp = m_spans.data() + m_rowStart[size_t(ya)]; sp < m_spans.data() + m_rowStart[size_t(yb)]; ++sp) {
-            const int64_t a = std::max<int64_t>(int64_t(sp->a) + m_x0, gx0);
-            const int64_t e = std::min<int64_t>(int64_t(sp->e) + m_x0, gridEnd); // exclusive
-            if (a >= e)
-                continue;
-            const int64_t i0 = (a - gx0) / b, i1 = (e - 1 - gx0) / b;
-            const size_t w0 = size_t(i0 >> 6), w1 = size_t(i1 >> 6);
-            const uint64_t lo = ~uint64_t(0) << (i0 & 63), hi = ~uint64_t(0) >> (63 - (i1 & 63));
-            if (w0 == w1) {
-                hit[w0] |= lo & hi;
-            } else {
-                hit[w0] |= lo;
-                for (size_t k = w0 + 1; k < w1; ++k)
-                    hit[k] = ~uint64_t(0);
-                hit[w1] |= hi;
-            }
-            any = true;
-        }
-        if (!any)
-            continue;
-        for (uint64_t& w : hit) {
-            count += uint64_t(__builtin_popcountll(w));
-            w = 0;
-        }
-    }
-    return count;
-}
-
 uint64_t CCoverTable::CountBoxes(int32_t gx0, int32_t gy0, int32_t gw, int32_t gh, int32_t b) const
 {
     if (b < 1 || m_w == 0 || gw < 0 || gh < 0)
         return 0;
     if (b == 1) // boxes of one pixel: the marked pixels of the bounding box
         return CountIn(gx0, gy0, int64_t(gx0) + gw + 1, int64_t(gy0) + gh + 1);
-    if (!m_rowStart.empty()) {
-        // From the runs when they are fewer than the boxes to ask.
-        const int64_t boxes = (int64_t(gw) / b + 1) * (int64_t(gh) / b + 1);
-        const int64_t runCost = int64_t(m_spans.size()) * 2 + (int64_t(gh) / b + 1) * ((int64_t(gw) / b + 64) / 64);
-        if (runCost < boxes / 2)
-            return CountBoxesFromRuns(gx0, gy0, gw, gh, b);
-    }
     // Corners of the boxes in table coordinates; a box clipped away has equal
     // corners and an empty sum.
     std::vector<size_t> xs, ys;

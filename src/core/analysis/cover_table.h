@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/analysis/work_image.h"
 #include "core/platform/large_buffer.h"
 
 class CCoverTable {
@@ -19,18 +18,13 @@ public:
     // (absolute); nothing outside it is marked. Empty when w or h is not
     // positive.
     void Init(int32_t x0, int32_t y0, int32_t w, int32_t h);
-    // Marks the pixels of the runs (absolute; parts outside the table are
-    // left out).
-    void BuildFromRuns(const std::vector<FillRun>& runs, int nThreads);
     // Marks the pixels holding `value`; row y of the image at bits + y * rowBytes.
     void BuildFromPixels(const uint8_t* bits, size_t rowBytes, uint8_t value, int nThreads);
 
     // Marked pixels in columns xa ... xb - 1, rows ya ... yb - 1 (absolute).
     uint64_t CountIn(int64_t xa, int64_t ya, int64_t xb, int64_t yb) const;
     // Boxes of side b with origins gx0 + i b <= gx0 + gw, gy0 + j b <= gy0 + gh
-    // (i, j >= 0) holding a marked pixel. Built from runs, small sides are
-    // counted from the runs themselves, a band of box rows at a time, which
-    // costs the runs and not the far more boxes.
+    // (i, j >= 0) holding a marked pixel.
     uint64_t CountBoxes(int32_t gx0, int32_t gy0, int32_t gw, int32_t gh, int32_t b) const;
 
 private:
@@ -47,15 +41,6 @@ private:
     // Table-relative corners of boxes of side b from origin g over `count`
     // boxes, clipped to 0 ... limit.
     static void Corners(int64_t g, int64_t b, int64_t count, int64_t limit, std::vector<size_t>* out);
-    uint64_t CountBoxesFromRuns(int32_t gx0, int32_t gy0, int32_t gw, int32_t gh, int32_t b) const;
-
-    // The runs of BuildFromRuns, clipped to the table: row y's are
-    // m_spans[m_rowStart[y] ... m_rowStart[y + 1] - 1], sorted along it.
-    struct Span {
-        int32_t a, e; // table columns a ... e - 1
-    };
-    std::vector<uint32_t> m_rowStart;
-    std::vector<Span> m_spans;
 
     int32_t m_x0 = 0, m_y0 = 0, m_w = 0, m_h = 0;
     size_t m_stride = 0;
