@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/analysis/box_grid.h"
-#include "core/analysis/contour_cells.h"
 #include "core/analysis/cover_table.h"
 #include "core/analysis/parallel_tasks.h"
 #include "core/analysis/run_cover.h"
@@ -49,31 +48,23 @@ std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData, i
 
 int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
 {
+    // A box holds a contour pixel iff it holds a contour point: the cover of
+    // the contour's pixels, which lie in the contour's box.
     const std::vector<CONTOURPOINT> none;
     const std::vector<CONTOURPOINT>& p = pData->pContour ? *pData->pContour : none;
     const size_t n = std::min(p.size(), size_t(std::max(pData->nContourPts, 0)));
-    const CContourCells cells(p.data(), n, pData->nWidth, pData->nHeight);
-    const int nThreads = ThreadsFor(int64_t(n) * 32);
-    std::vector<std::vector<uint64_t>> scratch(size_t(std::max(nThreads, 1)));
+    const int32_t w = pData->nWidth, h = pData->nHeight;
+    CRunCover cover;
+    const int nThreads = ThreadsFor(int64_t(n) * 64);
     pData->pBoxes = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
-        // The small sides, which take every point and the largest bit
-        // planes, as one group; then the rest in as many groups as keep
-        // the threads busy (one, on one thread: they share their pass).
+        cover.Build(ContourRuns(p.data(), n, h), 0, 0, int32_t(std::min<int64_t>(int64_t(w) + 1, INT32_MAX)),
+                    int32_t(std::min<int64_t>(int64_t(h) + 1, INT32_MAX)));
         BoxCounter c;
-        c.groups.push_back(0);
-        size_t k = 0;
-        while (k < sizes.Count() && sizes.sides[k] < CContourCells::kSkipFrom)
-            ++k;
-        if (k > 0)
+        for (size_t k = 0; k <= sizes.Count(); ++k)
             c.groups.push_back(k);
-        const size_t per = nThreads > 1 ? std::max<size_t>(8, (sizes.Count() - k) / (4 * size_t(nThreads)) + 1)
-                                        : sizes.Count();
-        while (k < sizes.Count()) {
-            k = std::min(sizes.Count(), k + per);
-            c.groups.push_back(k);
-        }
-        c.count = [&](size_t k0, size_t k1, uint64_t* out, int slot) {
-            cells.CountBoxes(sizes.sides.data() + k0, k1 - k0, out, &scratch[size_t(slot)]);
+        c.count = [&](size_t k0, size_t k1, uint64_t* out, int) {
+            for (size_t k = k0; k < k1; ++k)
+                out[k - k0] = cover.CountBoxes(0, 0, w, h, sizes.sides[k]);
         };
         return c;
     });

@@ -2,6 +2,34 @@
 
 #include <algorithm>
 
+std::vector<FillRun> ContourRuns(const CONTOURPOINT* p, size_t n, int32_t nHeight)
+{
+    // Columns bucketed by row, sorted, and joined where they follow on.
+    const size_t rows = size_t(std::max(nHeight, -1) + 1);
+    std::vector<uint32_t> start(rows + 2, 0);
+    for (size_t j = 0; j < n; ++j)
+        if (p[j].y >= 0 && p[j].y <= nHeight)
+            ++start[size_t(p[j].y) + 2];
+    for (size_t k = 2; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    std::vector<int32_t> xs(start.back());
+    for (size_t j = 0; j < n; ++j)
+        if (p[j].y >= 0 && p[j].y <= nHeight)
+            xs[start[size_t(p[j].y) + 1]++] = p[j].x;
+    std::vector<FillRun> runs;
+    for (size_t y = 0; y < rows; ++y) {
+        std::sort(xs.begin() + start[y], xs.begin() + start[y + 1]);
+        for (uint32_t k = start[y]; k < start[y + 1]; ++k) {
+            const int32_t x = xs[k];
+            if (!runs.empty() && runs.back().y == int32_t(y) && int64_t(runs.back().x1) + 1 >= x)
+                runs.back().x1 = std::max(runs.back().x1, x);
+            else
+                runs.push_back({int32_t(y), x, x});
+        }
+    }
+    return runs;
+}
+
 void CRunCover::Build(const std::vector<FillRun>& runs, int32_t x0, int32_t y0, int32_t w, int32_t h)
 {
     m_x0 = x0;

@@ -12,6 +12,11 @@
 #include <vector>
 
 #include "core/analysis/work_image.h"
+#include "core/graph/graph_data.h"
+
+// The pixels of contour points (relative, rows 0 ... nHeight) as row runs,
+// each pixel once; points outside those rows are left out.
+std::vector<FillRun> ContourRuns(const CONTOURPOINT* points, size_t n, int32_t nHeight);
 
 class CRunCover {
 public:
