@@ -30,6 +30,24 @@ std::vector<FillRun> ContourRuns(const CONTOURPOINT* p, size_t n, int32_t nHeigh
     return runs;
 }
 
+namespace {
+
+// Set bits of a word; without the processor's own instruction (a plain
+// x86-64 build) the compiler would call a library routine for it.
+inline uint64_t Bits(uint64_t v)
+{
+#ifdef __POPCNT__
+    return uint64_t(__builtin_popcountll(v));
+#else
+    v = v - ((v >> 1) & 0x5555555555555555ULL);
+    v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return (v * 0x0101010101010101ULL) >> 56;
+#endif
+}
+
+} // namespace
+
 void CRunCover::Build(const std::vector<FillRun>& runs, int32_t x0, int32_t y0, int32_t w, int32_t h)
 {
     m_x0 = x0;
@@ -139,7 +157,7 @@ uint64_t CRunCover::CountBoxes(int32_t gx0, int32_t gy0, int32_t gw, int32_t gh,
             ya += int64_t(1) << L;
         }
         for (size_t w = wMin; w <= wMax && w < hit.size(); ++w) {
-            count += uint64_t(__builtin_popcountll(hit[w]));
+            count += Bits(hit[w]);
             hit[w] = 0;
         }
     }
