@@ -20,10 +20,10 @@ struct GlobalBlock {
     size_t size;
     std::atomic<int> locks;
     uint8_t* bytes;
-    // Image-sized blocks come as whole (huge) pages: an image read into one
-    // faults a few pages instead of one per 4 KiB. Under AddressSanitizer
+    // Large blocks (images) as whole pages, asking for huge ones: reading a
+    // 16 MB image then takes 8 page faults, not 4096. Under AddressSanitizer
     // every block is on the heap, where a read past its end is caught.
-    CLargeBuffer large;
+    CLargeBuffer pages;
 };
 
 namespace {
@@ -56,15 +56,20 @@ HGLOBAL GlobalAlloc(unsigned /*flags*/, size_t bytes)
         return nullptr;
     // Every block is zero-filled; one spare byte keeps a zero-size block lockable.
 #ifdef ZANDRY_HEAP_BLOCKS
-    block->bytes = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
+    const bool bPages = false;
 #else
-    try {
-        block->large.Allocate(bytes ? bytes : 1);
-        block->bytes = block->large.Data();
-    } catch (const std::bad_alloc&) {
-        block->bytes = nullptr;
-    }
+    const bool bPages = bytes >= (size_t(1) << 22);
 #endif
+    if (bPages) {
+        try {
+            block->pages.Allocate(bytes);
+            block->bytes = block->pages.Data();
+        } catch (const std::bad_alloc&) {
+            block->bytes = nullptr;
+        }
+    } else {
+        block->bytes = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
+    }
     if (!block->bytes) {
         delete block;
         return nullptr;
@@ -105,9 +110,8 @@ HGLOBAL GlobalFree(HGLOBAL h)
 {
     if (!h)
         return h;
-#ifdef ZANDRY_HEAP_BLOCKS
-    std::free(h->bytes);
-#endif
-    delete h;
+    if (!h->pages.Data())
+        std::free(h->bytes);
+    delete h; // and its pages
     return nullptr;
 }
