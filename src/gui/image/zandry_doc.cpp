@@ -1,6 +1,5 @@
 #include "gui/image/zandry_doc.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -8,7 +7,9 @@
 #include "gui/analysis/modal_dialog.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/message_box.h"
+#include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/wait_cursor.h"
+#include "gui/framework/win_app.h"
 #include "gui/image/threshold_dlg.h"
 #include "import/image_import.h"
 #include "core/image/dib_file.h"
@@ -117,7 +118,7 @@ bool CZandryDoc::OpenThresholded(const QString& path)
     {
         // The dialog is for the user, not under the wait cursor of the open.
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-        CThresholdDlg dlg(grey, QApplication::activeWindow());
+        CThresholdDlg dlg(grey, AfxGetMainWnd());
         result = RunModalDialog(&dlg);
         level = dlg.GetLevel();
         dark = dlg.GetDarkParticles();
