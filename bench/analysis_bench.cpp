@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "core/analysis/box_grid.h"
+#include "core/analysis/contour_cells.h"
 #include "core/analysis/particle_analysis.h"
 #include "oracle/literal_analysis.h"
 #include "samplegen/samplegen.h"
@@ -86,6 +88,33 @@ void BM_FastCombIn4096(benchmark::State& state)
     Run<CParticleAnalysis>(state, p);
 }
 
+// Box counting alone, one thread, on the contour of Koch level 7 in 4096^2:
+// every distinct side of the limits 0, 0.6, 5000.
+void BM_ContourCellsKoch7In4096(benchmark::State& state)
+{
+    ANALYSISPARAMS p = Request(KochBlock(7, 4096), 4096);
+    p.bHybrid = p.bBoxCount = p.bMass = 0;
+    p.bComputeArea = 0;
+    GRAPHDATA d;
+    GraphDataInit(&d);
+    CParticleAnalysis analysis;
+    if (!analysis.Run(&p, &d)) {
+        state.SkipWithError("the analysis did not run");
+        return;
+    }
+    const BoxSizes sizes(d.nFeret, d.pSteps->data(), d.nSteps);
+    std::vector<uint64_t> out(sizes.Count());
+    std::vector<uint64_t> scratch;
+    for (auto _ : state) {
+        const CContourCells cells(d.pContour->data(), d.pContour->size(), d.nWidth, d.nHeight);
+        cells.CountBoxes(sizes.sides.data(), sizes.Count(), out.data(), &scratch);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["sides"] = double(sizes.Count());
+    state.counters["contour_pts"] = d.nContourPts;
+}
+
+BENCHMARK(BM_ContourCellsKoch7In4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralKoch5In1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FastKoch5In1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastKoch7In4096)->Unit(benchmark::kMillisecond);

@@ -69,6 +69,25 @@ bool IsStandardOutput(const std::string& path)
 
 } // namespace
 
+ANALYSISPARAMS MeasureRequest(const CMeasureOptions& opts, HGLOBAL hDib, int32_t seedX, int32_t storedRow,
+                              int32_t particle)
+{
+    ANALYSISPARAMS params{};
+    params.hDibBlock = hDib;
+    params.bHybrid = opts.hybrid;
+    params.bBoxCount = opts.boxCount;
+    params.bMass = opts.coveringSet;
+    params.fMinStep = opts.minStep;
+    params.fMaxStep = opts.maxStep;
+    params.nSteps = opts.steps;
+    params.nSeedX = seedX;
+    params.nSeedY = storedRow;
+    params.nParticleColor = particle;
+    params.nBackgroundColor = particle == 0 ? 255 : 0;
+    params.bComputeArea = opts.computeArea;
+    return params;
+}
+
 int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err)
 {
     const std::string& path = opts.imagePath;
@@ -148,23 +167,13 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                             ", not the particle value " + std::to_string(image.particle));
     }
 
-    ANALYSISPARAMS params{};
-    params.hDibBlock = dib.get();
-    params.bHybrid = opts.hybrid;
-    params.bBoxCount = opts.boxCount;
-    params.bMass = opts.coveringSet;
-    params.fMinStep = opts.minStep;
-    params.fMaxStep = opts.maxStep;
-    params.nSteps = opts.steps;
-    params.nSeedX = opts.seedX;
-    params.nSeedY = image.height - 1 - opts.seedY;
-    params.nParticleColor = image.particle;
-    params.nBackgroundColor = image.particle == 0 ? 255 : 0;
-    params.bComputeArea = opts.computeArea;
+    const ANALYSISPARAMS params =
+        MeasureRequest(opts, dib.get(), opts.seedX, image.height - 1 - opts.seedY, image.particle);
 
     GRAPHDATA data;
     GraphDataInit(&data);
     CParticleAnalysis analysis;
+    analysis.SetThreads(opts.jobs);
     if (!analysis.Run(&params, &data)) {
         const AnalysisFailure f = analysis.GetFailure();
         const int status = f == AnalysisFailure::SeedNotParticle || f == AnalysisFailure::Degenerate

@@ -69,20 +69,41 @@ bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* err
     return true;
 }
 
+// --all measures every particle: no seed, one table, no per-particle files.
+bool CheckAllOptions(CMeasureOptions* o, std::string* error)
+{
+    if (o->haveSeed)
+        return Fail(error, "--all measures every particle: it takes no --seed");
+    if (!o->outGra.empty() || !o->svgPrefix.empty())
+        return Fail(error, "--all writes one table: it takes no -o or --svg");
+    if (!o->haveFormat)
+        o->format = CMeasureOptions::csv;
+    else if (o->format == CMeasureOptions::text)
+        return Fail(error, "--all writes --format csv or json");
+    if (!o->haveParticle) {
+        o->particle = 255; // no clicked pixel to read it from
+        o->haveParticle = true;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* MeasureUsage()
 {
     return "usage: zandry-measure IMAGE --seed X,Y [options]\n"
+           "       zandry-measure IMAGE... --all [options]\n"
            "Measures the particle under the pixel X,Y (column from the left, row from the top):\n"
            "contour, perimeter, Feret diameter, area, and the hybrid, box counting and covering\n"
-           "set series. Indexed bitmaps (1, 4 or 8 bits, uncompressed or RLE) are measured by\n"
-           "their colour indexes; any other image (24/32-bit bitmaps, PNG, TIFF, JPEG, ...)\n"
-           "becomes a two-valued image through a threshold: particle 255, background 0.\n"
+           "set series; with --all, every particle of every image given. Indexed bitmaps (1, 4\n"
+           "or 8 bits, uncompressed or RLE) are measured by their colour indexes; any other\n"
+           "image (24/32-bit bitmaps, PNG, TIFF, JPEG, ...) becomes a two-valued image through\n"
+           "a threshold: particle 255, background 0.\n"
            "\n"
            "options:\n"
-           "  --seed X,Y               the clicked pixel (required)\n"
-           "  --particle V             particle pixel value 0-255 (default: the seed pixel's value)\n"
+           "  --seed X,Y               the clicked pixel (required without --all)\n"
+           "  --particle V             particle pixel value 0-255 (default: the seed pixel's value;\n"
+           "                           255 with --all)\n"
            "  --limits MIN,MAX,STEPS   step limits as fractions of the Feret diameter and the\n"
            "                           number of steps (default 0,0.5,50; corrected into\n"
            "                           0-0.6 and 1-5000 as the limits dialog does)\n"
@@ -97,16 +118,26 @@ const char* MeasureUsage()
            "                           particle pixels are those brighter than the level\n"
            "  --dark-particles         particle pixels are those at or below the level\n"
            "  --save-binary FILE.bmp   save the two-valued image as an 8-bit bitmap\n"
-           "  --format text|json       report format on standard output (default text)\n"
+           "  --format text|json|csv   report format on standard output (default text; csv or\n"
+           "                           json with --all, default csv)\n"
            "  --fit FROM:TO            fit line 1 over the steps FROM to TO (indices from 0) on\n"
            "                           every measured method page; a second --fit gives line 2\n"
            "  --svg PREFIX             draw the pages as PREFIX-0.svg (general information) and\n"
            "                           PREFIX-1.svg ... PREFIX-3.svg (the measured methods)\n"
            "  --page-size W,H          size of the drawn pages in pixels (default 1000,700)\n"
+           "  --all                    measure every particle of every image given into one\n"
+           "                           table, one row per particle (see --format)\n"
+           "  --min-pixels N           with --all, skip particles of fewer than N pixels\n"
+           "                           (default 10)\n"
+           "  -j N                     threads (default: one per core): with --all, particles\n"
+           "                           measured side by side; otherwise the analysis of a large\n"
+           "                           particle; the results are the same for any number\n"
            "  -h, --help               show this help\n"
            "  --version                show the version\n"
            "\n"
-           "exit status: 0 measured, 1 nothing to measure, 2 usage or input error\n";
+           "exit status: 0 measured, 1 nothing to measure, 2 usage or input error; with --all\n"
+           "0 when every image was measured, 1 when no particle was found, 2 when an image\n"
+           "failed (the others are still measured)\n";
 }
 
 ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::string* error)
@@ -178,8 +209,30 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
                 o->format = CMeasureOptions::text;
             else if (v == "json")
                 o->format = CMeasureOptions::json;
+            else if (v == "csv")
+                o->format = CMeasureOptions::csv;
             else {
-                *error = "--format takes text or json";
+                *error = "--format takes text, json or csv";
+                return ParseResult::error;
+            }
+            o->haveFormat = true;
+        } else if (arg == "--all") {
+            o->all = true;
+        } else if (arg == "--min-pixels") {
+            if (!value(&v))
+                return ParseResult::error;
+            if (!ParseDigits(v, 0, INT32_MAX, &o->minPixels)) {
+                *error = "--min-pixels takes a pixel count from 0";
+                return ParseResult::error;
+            }
+        } else if (arg == "-j" || (arg.size() > 2 && arg.compare(0, 2, "-j") == 0)) {
+            // -j N or -jN, as make and ninja take it.
+            if (arg.size() > 2)
+                v = arg.substr(2);
+            else if (!value(&v))
+                return ParseResult::error;
+            if (!ParseDigits(v, 1, 4096, &o->jobs)) {
+                *error = "-j takes a thread count from 1 to 4096";
                 return ParseResult::error;
             }
         } else if (arg == "--fit") {
@@ -204,15 +257,25 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
         } else if (arg.size() > 1 && arg[0] == '-') {
             *error = "unknown option " + arg + " (see --help)";
             return ParseResult::error;
-        } else if (o->imagePath.empty()) {
-            o->imagePath = arg;
         } else {
-            *error = "only one image can be measured at a time (got " + o->imagePath + " and " + arg + ")";
-            return ParseResult::error;
+            if (o->imagePaths.empty())
+                o->imagePath = arg;
+            o->imagePaths.push_back(arg);
         }
     }
     if (o->imagePath.empty()) {
         *error = "no image given (see --help)";
+        return ParseResult::error;
+    }
+    if (o->all)
+        return CheckAllOptions(o, error) ? ParseResult::ok : ParseResult::error;
+    if (o->imagePaths.size() > 1) {
+        *error = "only one image can be measured at a time (got " + o->imagePaths[0] + " and " + o->imagePaths[1] +
+                 "; --all measures many)";
+        return ParseResult::error;
+    }
+    if (o->format == CMeasureOptions::csv) {
+        *error = "--format csv writes the table of --all";
         return ParseResult::error;
     }
     if (!o->haveSeed) {

@@ -8,7 +8,8 @@
 #include "cli_fits.h"
 
 struct CMeasureOptions {
-    std::string imagePath;
+    std::string imagePath;            // the first image
+    std::vector<std::string> imagePaths; // every image, in the order given
     bool haveSeed = false;
     int32_t seedX = 0; // column from the left
     int32_t seedY = 0; // row from the top of the displayed image
@@ -22,6 +23,14 @@ struct CMeasureOptions {
     bool coveringSet = true; // --methods mass
     bool computeArea = true;
     std::string outGra;
+    enum Format { text, json, csv } format = text;
+    bool haveFormat = false;
+    // Every particle of every image (--all).
+    bool all = false;
+    int32_t minPixels = 10;
+    // Threads: with --all, particles side by side; else the analysis of one
+    // particle. 0: one per core (as many as the particle's size pays for).
+    int32_t jobs = 0;
     // Images without colour indexes: the threshold level (-1: Otsu's),
     // whether particles are darker than it, and where to save the
     // two-valued image.
@@ -29,7 +38,6 @@ struct CMeasureOptions {
     int32_t thresholdLevel = -1;
     bool darkParticles = false;
     std::string saveBinary;
-    enum Format { text, json } format = text;
     // Fitted lines and page drawings.
     std::vector<CFitRange> fits; // line 1, line 2
     std::string svgPrefix;

@@ -4,7 +4,9 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <unistd.h>
 
+#include "cli_all.h"
 #include "cli_measure.h"
 #include "cli_options.h"
 
@@ -37,7 +39,8 @@ int main(int argc, char** argv)
         break;
     }
     try {
-        const int status = RunMeasure(opts, std::cout, std::cerr);
+        const int status = opts.all ? RunAll(opts, std::cout, std::cerr, isatty(STDERR_FILENO) != 0)
+                                    : RunMeasure(opts, std::cout, std::cerr);
         // A report that could not be written is no success.
         if (!std::cout.flush()) {
             std::cerr << "zandry-measure: cannot write the report to standard output\n";

@@ -1,16 +1,20 @@
 // The graph document: open and save of *.gra files, the analysis hand-over,
 // and what a failed open or save leaves behind.
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <sys/resource.h>
 
 #include "gui/framework/command_ids.h"
 #include "gui/graph/graph_doc.h"
+#include "gui/graph/graph_view.h"
 #include "core/graph/graph_stream.h"
 #include "core/platform/file.h"
+#include "support/graph_records.h"
 #include "support/test_app.h"
 
 namespace {
@@ -38,14 +42,6 @@ GRAPHDATA SampleResult()
     return data;
 }
 
-QByteArray StreamBytes(const GRAPHDATA& data)
-{
-    CMemFile file;
-    GraphStreamWrite(data, file);
-    const std::vector<uint8_t>& bytes = file.Data();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -56,11 +52,6 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-CGraphDoc* NewGraphDoc()
-{
-    return static_cast<CGraphDoc*>(g_pGraphTemplate->OpenDocumentFile(QString()));
 }
 
 // Files may grow to `bytes` only while it lives (root ignores permissions,
@@ -93,8 +84,10 @@ private slots:
     void takeGraphDataMovesTheResult();
     void failedWriteKeepsOldFileAndModifiedFlag();
     void uncreatablePathKeepsDocumentModified();
+    void faultAtEveryByte();
     void refusedStreamsOpenNoDocument_data();
     void refusedStreamsOpenNoDocument();
+    void modifiedFlagFollowsItsEvents();
 };
 
 void GraphDocumentTest::emptyDocumentSavesHeaderOfZeros()
@@ -124,7 +117,7 @@ void GraphDocumentTest::saveOpenSaveRoundTripIsByteExact()
 {
     CTestApp app;
     GRAPHDATA result = SampleResult();
-    const QByteArray expected = StreamBytes(result);
+    const QByteArray expected = GraphBytes(result);
     CGraphDoc* pDoc = NewGraphDoc();
     QVERIFY(pDoc->TakeGraphData(&result));
     const QString first = app.Path("first.gra");
@@ -185,7 +178,7 @@ void GraphDocumentTest::failedWriteKeepsOldFileAndModifiedFlag()
     GRAPHDATA oldData;
     GraphDataInit(&oldData);
     oldData.nWidth = 99;
-    const QByteArray old = StreamBytes(oldData);
+    const QByteArray old = GraphBytes(oldData);
     QVERIFY(WriteBytes(path, old));
     CGraphDoc* pDoc = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(path));
     QVERIFY(pDoc);
@@ -206,8 +199,52 @@ void GraphDocumentTest::failedWriteKeepsOldFileAndModifiedFlag()
 
     // With room again the same save goes through.
     QVERIFY(pDoc->DoFileSave());
-    QCOMPARE(ReadAll(path), StreamBytes(SampleResult()));
+    QCOMPARE(ReadAll(path), GraphBytes(SampleResult()));
     QVERIFY(!pDoc->IsModified());
+}
+
+// With the file failing after N bytes, for every N short of the whole
+// stream: a save keeps the old file byte for byte and the document modified,
+// and says the disk is full; an open opens nothing and says the device
+// failed. At the whole length both go through.
+void GraphDocumentTest::faultAtEveryByte()
+{
+    CTestApp app;
+    const QByteArray stream = GraphBytes(SampleResult());
+    const QString source = app.Path("copy.gra"); // an open file would only be activated
+    QVERIFY(WriteBytes(source, stream));
+    QVERIFY(WriteBytes(app.Path("in.gra"), stream));
+    const QString target = app.Path("out.gra");
+    GRAPHDATA oldData;
+    GraphDataInit(&oldData);
+    oldData.nWidth = 99;
+    const QByteArray old = GraphBytes(oldData);
+    QVERIFY(WriteBytes(target, old));
+    CGraphDoc* pDoc = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(app.Path("in.gra")));
+    QVERIFY(pDoc);
+    pDoc->SetModifiedFlag(true);
+    const size_t documents = app.App().GetDocManager().GetDocuments().size();
+    const QStringList files = QDir(app.Path(QString())).entryList(QDir::Files);
+    for (long n = 0; n < long(stream.size()); ++n) {
+        CDocument::SetFileFailAfter(n);
+        const bool saved = pDoc->OnSaveDocument(target);
+        CDocument* pOpened = app.App().OpenDocumentFile(source);
+        CDocument::SetFileFailAfter(-1);
+        QVERIFY2(!saved && !pOpened, qPrintable(QString("at byte %1").arg(n)));
+        QCOMPARE(app.Boxes().Texts(), (QStringList{"Disk full while accessing " + target + ".",
+                                                   "A hardware I/O error was reported while accessing " + source + "."}));
+        app.Boxes().Clear();
+        QCOMPARE(ReadAll(target), old);
+        QVERIFY(pDoc->IsModified());
+        QCOMPARE(app.App().GetDocManager().GetDocuments().size(), documents);
+        QCOMPARE(QDir(app.Path(QString())).entryList(QDir::Files), files);
+    }
+    CDocument::SetFileFailAfter(long(stream.size()));
+    const bool saved = pDoc->OnSaveDocument(target);
+    CDocument::SetFileFailAfter(-1);
+    QVERIFY(saved);
+    QCOMPARE(ReadAll(target), stream);
+    QVERIFY(app.Boxes().Texts().isEmpty());
 }
 
 void GraphDocumentTest::uncreatablePathKeepsDocumentModified()
@@ -250,6 +287,58 @@ void GraphDocumentTest::refusedStreamsOpenNoDocument()
     QVERIFY(app.App().GetDocManager().GetDocuments().empty());
     QCOMPARE(int(app.Frame()->GetMdiArea()->subWindowList().size()), 0);
     QVERIFY(app.App().GetRecentFileList()->Paths().isEmpty());
+}
+
+// The document's events in turn, the flag after each. Drawing turns the
+// clicks stored as pending ends into step indices without touching it.
+void GraphDocumentTest::modifiedFlagFollowsItsEvents()
+{
+    CTestApp app;
+    CGraphDoc* pDoc = NewGraphDoc();
+    QVERIFY(pDoc);
+    CTestApp::Settle();
+    CGraphView* pView = GraphViewOf(pDoc);
+    QVERIFY(pView);
+    pView->m_nPage = 2;
+    const QString path = app.Path("flag.gra");
+    GRAPHDATA result = SampleResult();
+
+    auto drawWithClicks = [&] {
+        GRAPHDATA& d = pDoc->m_graphData;
+        d.nLines[2] = 1;
+        d.xLine1From[2] = -(pView->width() / 3);
+        d.xLine1To[2] = -(pView->width() * 2 / 3);
+        pView->viewport()->grab();
+        return d.xLine1From[2] >= 0 && d.xLine1To[2] >= 0;
+    };
+    auto failedSave = [&] {
+        CFileSizeLimit limit(100); // the stream is longer than that
+        return limit.ok() && !pDoc->DoSave(path, true);
+    };
+    struct Event {
+        const char* what;
+        std::function<bool()> happen; // false when the event itself went wrong
+        bool modified;
+    };
+    const Event events[] = {
+        {"new document", [] { return true; }, false},
+        {"TakeGraphData", [&] { return pDoc->TakeGraphData(&result); }, true},
+        {"drawing resolves pending ends", drawWithClicks, true},
+        {"failed save", failedSave, true},
+        {"successful save", [&] { return pDoc->DoSave(path, true); }, false},
+        {"drawing resolves pending ends", drawWithClicks, false},
+        {"failed save", failedSave, false},
+    };
+    for (const Event& e : events) {
+        QVERIFY2(e.happen(), e.what);
+        QVERIFY2(pDoc->IsModified() == e.modified, e.what);
+    }
+    QCOMPARE(app.Boxes().Texts(), (QStringList{"Failed to save document.", "Failed to save document."}));
+
+    pDoc->OnCloseDocument();
+    auto* pOpened = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(path));
+    QVERIFY(pOpened);
+    QVERIFY2(!pOpened->IsModified(), "successful open");
 }
 
 QTEST_MAIN(GraphDocumentTest)

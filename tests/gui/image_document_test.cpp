@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
-#include <QBuffer>
 #include <QMdiArea>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -23,6 +21,7 @@
 #include "gui/image/zandry_view.h"
 #include "samplegen/samplegen.h"
 #include "support/image_app.h"
+#include "support/qt_bmp.h"
 
 namespace {
 
@@ -270,6 +269,46 @@ private slots:
         QVERIFY(pDoc->IsModified());
         QCOMPARE(a.Files(), before);
         QCOMPARE(pDoc->GetDibBlock() ? BlockBytes(pDoc->GetDibBlock()) : QByteArray(), image);
+    }
+
+    // With the file failing after N bytes, for every N short of the whole
+    // file: a save keeps the old file byte for byte and the document
+    // modified, and says the disk is full; an open opens nothing and says
+    // the device failed. At the whole length both go through.
+    void faultAtEveryByte()
+    {
+        CImageApp a;
+        const QByteArray file = Bytes(SampleToBmpFile(Picture()));
+        CZandryDoc* pDoc = a.Open(a.Write("in.bmp", file));
+        const QString source = a.Write("copy.bmp", file); // an open file would only be activated
+        QVERIFY(pDoc);
+        const QByteArray old = Bytes(SampleToBmpFile(Picture(3, 2)));
+        const QString target = a.Write("out.bmp", old);
+        const QStringList before = a.Files();
+        const int windows = a.OpenWindows();
+        pDoc->SetModifiedFlag(true);
+        for (long n = 0; n < long(file.size()); ++n) {
+            a.messages.clear();
+            CDocument::SetFileFailAfter(n);
+            const bool saved = pDoc->OnSaveDocument(target);
+            CZandryDoc* pOpened = a.Open(source);
+            CDocument::SetFileFailAfter(-1);
+            QVERIFY2(!saved && !pOpened, qPrintable(QString("at byte %1").arg(n)));
+            QCOMPARE(a.messages, (QStringList{"Disk full while accessing " + target + ".",
+                                              "A hardware I/O error was reported while accessing " + source + "."}));
+            QCOMPARE(ReadFile(target), old);
+            QVERIFY(pDoc->IsModified());
+            QCOMPARE(a.Files(), before);
+            QCOMPARE(a.OpenWindows(), windows);
+        }
+        a.messages.clear();
+        CDocument::SetFileFailAfter(long(file.size()));
+        const bool saved = pDoc->OnSaveDocument(target);
+        CZandryDoc* pOpened = a.Open(a.Write("again.bmp", file));
+        CDocument::SetFileFailAfter(-1);
+        QVERIFY(saved && pOpened);
+        QCOMPARE(ReadFile(target), file);
+        QVERIFY(a.messages.isEmpty());
     }
 
     // A target that cannot be created gets the framework's report; nothing

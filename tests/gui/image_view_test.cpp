@@ -188,6 +188,18 @@ bool ReadPdfImage(const QByteArray& pdf, PdfImage* pImage)
     return images == 1 && placed;
 }
 
+// Counts the paint events a widget receives.
+class CPaintCounter : public QObject {
+public:
+    explicit CPaintCounter(QWidget* pWidget) { pWidget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
 } // namespace
 
 class ImageViewTest : public QObject {
@@ -308,6 +320,25 @@ private slots:
         CompareShown(pOther, shownAs, QPoint(0, 0));
     }
 
+    // The other windows of the image repaint by themselves after a paste:
+    // side by side, so that no repaint of the pasting window reaches them.
+    void pasteRepaintsEveryViewOfTheImage()
+    {
+        CImageApp a;
+        CZandryDoc* pDoc = a.Open("a.bmp", Bytes(SampleToBmpFile(Picture(40, 30))));
+        QVERIFY(pDoc);
+        CZandryView* pOther = a.NewWindow(pDoc);
+        a.app->m_pMainWnd->OnWindowTile();
+        QVERIFY(QTest::qWaitForWindowExposed(a.app->m_pMainWnd));
+        auto placed = [&a](QWidget* w) { return QRect(w->mapTo(a.app->m_pMainWnd, QPoint(0, 0)), w->size()); };
+        QVERIFY(!placed(CImageApp::ViewOf(pDoc)).intersects(placed(pOther)));
+        QTest::qWait(50);
+        CPaintCounter counter(pOther->viewport());
+        QGuiApplication::clipboard()->setImage(ColourImage(25, 15));
+        CImageApp::ViewOf(pDoc)->OnEditPaste();
+        QTRY_VERIFY(counter.paints > 0);
+    }
+
     // A program that offers only a picture: pasting makes it the image.
     void pasteFromAnotherProgram()
     {
@@ -371,21 +402,37 @@ private slots:
         CompareShown(CImageApp::ViewOf(pDoc), PictureImage(Picture(20, 10)), QPoint(0, 0));
     }
 
+    void printToPdf_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRectF>("want"); // in points, from the page's bottom left
+        QTest::newRow("portrait, full width") << false << QSize(300, 200) << QRectF(0, 720 - 384, 576, 384);
+        QTest::newRow("landscape, full height") << true << QSize(300, 300) << QRectF(0, 0, 576, 576);
+        QTest::newRow("portrait, tall image") << false << QSize(100, 300) << QRectF(0, 0, 240, 720);
+    }
+
     // Printing to a PDF printer: an 8 x 10 inch page without margins at 600
-    // dpi is 4800 device pixels wide, so a 300 x 200 image goes into
+    // dpi is 4800 x 6000 device pixels, so a 300 x 200 image goes into
     // (0, 0, 4800, 3200), that is 576 x 384 points from the top left of the
-    // 576 x 720 point page, with its own pixels, losslessly, upright.
+    // 576 x 720 point page. Where the full width would run off the page (a
+    // landscape page, a tall image) the image fills the height instead. Its
+    // own pixels, losslessly, upright.
     void printToPdf()
     {
+        QFETCH(bool, landscape);
+        QFETCH(QSize, size);
+        QFETCH(QRectF, want);
         CImageApp a;
-        const CSampleImage pic = Picture(300, 200);
+        const CSampleImage pic = Picture(size.width(), size.height());
         CZandryDoc* pDoc = a.Open("print.bmp", Bytes(SampleToBmpFile(pic)));
         QVERIFY(pDoc);
 
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setResolution(600);
-        QVERIFY(printer.setPageLayout(QPageLayout(QPageSize(QSizeF(8, 10), QPageSize::Inch), QPageLayout::Portrait,
+        QVERIFY(printer.setPageLayout(QPageLayout(QPageSize(QSizeF(8, 10), QPageSize::Inch),
+                                                  landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                                   QMarginsF(0, 0, 0, 0))));
         const QString pdfPath = a.dir.filePath("print.pdf");
         printer.setOutputFileName(pdfPath);
@@ -397,11 +444,10 @@ private slots:
         QVERIFY(pdf.startsWith("%PDF-"));
         PdfImage image;
         QVERIFY2(ReadPdfImage(pdf, &image), "one image placed on the page");
-        QCOMPARE(image.pixels, QSize(300, 200));
+        QCOMPARE(image.pixels, size);
         QCOMPARE(image.filter, QByteArray("/FlateDecode"));
 
         const QRectF placed = image.placement.mapRect(QRectF(0, 0, 1, 1));
-        const QRectF want(0, 720 - 384, 576, 384);
         // Half a device pixel is 0.06 points.
         const double tolerance = 0.06;
         QVERIFY2(std::abs(placed.left() - want.left()) < tolerance && std::abs(placed.right() - want.right()) < tolerance &&
@@ -412,13 +458,13 @@ private slots:
         // The sample rows run from the image's unit-square top (y = 1); find
         // which end of the page that is, then compare every pixel.
         const int components = image.colourSpace == "/DeviceGray" ? 1 : 3;
-        QCOMPARE(image.samples.size(), qsizetype(300) * 200 * components);
+        QCOMPARE(image.samples.size(), qsizetype(pic.width) * pic.height * components);
         const bool firstRowOnTop = image.placement.map(QPointF(0, 1)).y() > image.placement.map(QPointF(0, 0)).y();
         QVERIFY(image.placement.map(QPointF(0, 1)).x() < image.placement.map(QPointF(1, 1)).x());
-        for (int row = 0; row < 200; ++row) {
-            const int y = firstRowOnTop ? row : 199 - row;
-            for (int x = 0; x < 300; ++x) {
-                const auto sample = uint8_t(image.samples[(qsizetype(row) * 300 + x) * components]);
+        for (int row = 0; row < pic.height; ++row) {
+            const int y = firstRowOnTop ? row : pic.height - 1 - row;
+            for (int x = 0; x < pic.width; ++x) {
+                const auto sample = uint8_t(image.samples[(qsizetype(row) * pic.width + x) * components]);
                 if (sample != pic.at(x, y))
                     QFAIL(qPrintable(QString("printed pixel (%1, %2) is %3, want %4").arg(x).arg(y).arg(sample).arg(pic.at(x, y))));
             }

@@ -131,6 +131,49 @@ CSampleImage MakeAggregate(int size, int discs, uint32_t seed)
     return img;
 }
 
+CSampleImage MakePowder(int size, int count, uint32_t seed)
+{
+    CSampleImage img = MakeBlankImage(size, size);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int perRow = int(std::ceil(std::sqrt(double(std::max(count, 1)))));
+    const double cell = double(size) / perRow;
+    if (cell < 12)
+        return img; // too small a cell for a particle and its gap
+    // Every cell, in a random order; the first `count` get a particle.
+    std::vector<int> cells(size_t(perRow) * size_t(perRow));
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = int(i);
+    std::shuffle(cells.begin(), cells.end(), rng);
+    cells.resize(std::min(cells.size(), size_t(std::max(count, 0))));
+    for (int c : cells) {
+        // Each particle stays two pixels inside its cell, so none touch.
+        const double x0 = (c % perRow) * cell + 2, y0 = (c / perRow) * cell + 2;
+        const double x1 = x0 + cell - 5, y1 = y0 + cell - 5;
+        const double base = cell * (0.08 + 0.1 * unit(rng));
+        const int discs = 1 + int(unit(rng) * 5) % 5;
+        std::vector<Pt> centres;
+        std::vector<double> radii;
+        for (int i = 0; i < discs; ++i) {
+            const double r = i == 0 ? base : base * (0.5 + 0.5 * unit(rng));
+            Pt p{(x0 + x1) / 2, (y0 + y1) / 2};
+            if (i > 0) {
+                const size_t parent = size_t(unit(rng) * double(i)) % size_t(i);
+                const double angle = unit(rng) * 2 * M_PI;
+                const double dist = (radii[parent] + r) * 0.7;
+                p = {centres[parent].x + dist * std::cos(angle), centres[parent].y + dist * std::sin(angle)};
+                // Out of the cell: drop the disc rather than squeeze it off its parent.
+                if (p.x - r < x0 || p.x + r > x1 || p.y - r < y0 || p.y + r > y1)
+                    continue;
+            }
+            FillDisc(img, p.x, p.y, r, 255);
+            centres.push_back(p);
+            radii.push_back(r);
+        }
+    }
+    return img;
+}
+
 CSampleImage MakeDisc(int size, double radius)
 {
     CSampleImage img = MakeBlankImage(size, size);

@@ -24,6 +24,10 @@ CSampleImage MakeBlankImage(int width, int height, uint8_t background = 0);
 CSampleImage MakeKochSnowflake(int level, int size);
 // A random aggregate of overlapping discs, each touching an earlier one.
 CSampleImage MakeAggregate(int size, int discs, uint32_t seed);
+// A powder sample: `count` separate particles (small aggregates of one to
+// five discs, 255 on 0) on a jittered grid over a size x size image, none
+// touching another or the border. Fewer when the grid cannot hold them.
+CSampleImage MakePowder(int size, int count, uint32_t seed);
 // A filled disc of the given radius in the centre.
 CSampleImage MakeDisc(int size, double radius);
 

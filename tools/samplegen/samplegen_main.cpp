@@ -13,6 +13,7 @@ int Usage(FILE* out)
                  "usage: zandry-samplegen koch LEVEL SIZE OUT.bmp\n"
                  "       zandry-samplegen aggregate DISCS SIZE SEED OUT.bmp\n"
                  "       zandry-samplegen disc RADIUS SIZE OUT.bmp\n"
+                 "       zandry-samplegen powder COUNT SIZE SEED OUT.bmp\n"
                  "Writes an 8-bit bitmap with a 256-entry grey table: particle 255 on background 0.\n");
     return out == stdout ? 0 : 2;
 }
@@ -44,6 +45,10 @@ int main(int argc, char** argv)
     } else if (kind == "aggregate" && argc == 6 && ParseInt(argv[2], 1, 100000, &a) &&
                ParseInt(argv[3], 8, 16384, &size) && ParseInt(argv[4], 0, 0xFFFFFFFFL, &seed)) {
         image = MakeAggregate(int(size), int(a), uint32_t(seed));
+        out = argv[5];
+    } else if (kind == "powder" && argc == 6 && ParseInt(argv[2], 1, 1000000, &a) &&
+               ParseInt(argv[3], 8, 16384, &size) && ParseInt(argv[4], 0, 0xFFFFFFFFL, &seed)) {
+        image = MakePowder(int(size), int(a), uint32_t(seed));
         out = argv[5];
     } else if (kind == "disc" && argc == 5 && ParseInt(argv[2], 1, 8192, &a) && ParseInt(argv[3], 8, 16384, &size)) {
         image = MakeDisc(int(size), double(a));

@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "core/analysis/box_grid.h"
+#include "core/analysis/contour_cells.h"
+#include "core/analysis/cover_table.h"
+#include "core/analysis/parallel_tasks.h"
 #include "core/analysis/particle_analysis.h"
 
 namespace {
-
-int32_t LargestSide(const GRAPHDATA* pData, int32_t nSteps)
-{
-    int32_t side = 1;
-    for (int32_t s = 0; s < nSteps; ++s)
-        side = std::max(side, BoxSide(pData->nFeret, (*pData->pSteps)[size_t(s)]));
-    return side;
-}
 
 int32_t UsableSteps(const GRAPHDATA* pData)
 {
@@ -23,21 +18,28 @@ int32_t UsableSteps(const GRAPHDATA* pData)
 
 } // namespace
 
-std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData,
-                                                       const std::function<void(CBoxGrid&)>& mark)
+std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData, int nThreads,
+                                                       const std::function<BoxCounter(const BoxSizes&)>& prepare)
 {
     m_pProgress->SetStagePos(0);
     const int32_t nSteps = std::max(pData->nSteps, 0);
     const int32_t usable = UsableSteps(pData);
     std::vector<float> counts(size_t(nSteps), 0.0f);
     if (usable > 0) {
-        CBoxGrid grid;
-        grid.Init(m_nMinX, m_nMinY, pData->nWidth, pData->nHeight, LargestSide(pData, usable), m_nWidth, m_nHeight);
-        mark(grid);
-        for (int32_t s = 0; s < usable; ++s) {
-            counts[size_t(s)] = BoxTally(grid.CountBoxes(BoxSide(pData->nFeret, (*pData->pSteps)[size_t(s)])));
-            m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
-        }
+        const BoxSizes sizes(pData->nFeret, pData->pSteps->data(), usable);
+        const BoxCounter counter = prepare(sizes);
+        std::vector<uint64_t> perSize(sizes.Count(), 0);
+        const std::vector<size_t>& g = counter.groups;
+        RunTasks(
+            nThreads, g.size() - 1, [&](size_t t, int slot) { counter.count(g[t], g[t + 1], &perSize[g[t]], slot); },
+            [&](size_t t) {
+                // The stage bar moves step by step, as each step's count is known.
+                for (size_t k = g[t]; k < g[t + 1]; ++k)
+                    for (int32_t s = sizes.firstStep[k]; s < sizes.firstStep[k + 1]; ++s) {
+                        counts[size_t(s)] = BoxTally(perSize[k]);
+                        m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
+                    }
+            });
     }
     m_pProgress->SetStagePos(100);
     StageDone();
@@ -46,63 +48,71 @@ std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData,
 
 int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
 {
-    pData->pBoxes = CountMarkedBoxes(pData, [&](CBoxGrid& grid) {
-        // Contour columns bucketed by area row, so each row's marks are set
-        // without a whole mark plane; each mark at its absolute position.
-        const int32_t gw = grid.AreaWidth(), gh = grid.AreaHeight();
-        std::vector<uint32_t> rowStart(size_t(gh) + 2, 0);
-        std::vector<int32_t> columns;
-        if (pData->pContour) {
-            auto inArea = [&](const CONTOURPOINT& c, int64_t* rx, int64_t* ry) {
-                *rx = int64_t(c.x) + m_nMinX - grid.OriginX();
-                *ry = int64_t(c.y) + m_nMinY - grid.OriginY();
-                return *rx >= 0 && *rx < gw && *ry >= 0 && *ry < gh;
-            };
-            int64_t rx, ry;
-            for (const CONTOURPOINT& c : *pData->pContour)
-                if (inArea(c, &rx, &ry))
-                    ++rowStart[size_t(ry) + 2];
-            for (size_t r = 2; r < rowStart.size(); ++r)
-                rowStart[r] += rowStart[r - 1];
-            columns.resize(rowStart.back());
-            for (const CONTOURPOINT& c : *pData->pContour)
-                if (inArea(c, &rx, &ry))
-                    columns[rowStart[size_t(ry) + 1]++] = int32_t(rx);
+    const std::vector<CONTOURPOINT> none;
+    const std::vector<CONTOURPOINT>& p = pData->pContour ? *pData->pContour : none;
+    const size_t n = std::min(p.size(), size_t(std::max(pData->nContourPts, 0)));
+    const CContourCells cells(p.data(), n, pData->nWidth, pData->nHeight);
+    const int nThreads = ThreadsFor(int64_t(n) * 32);
+    std::vector<std::vector<uint64_t>> scratch(size_t(std::max(nThreads, 1)));
+    pData->pBoxes = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
+        // The small sides, which take every point and the largest bit
+        // planes, as one group; then the rest in as many groups as keep
+        // the threads busy (one, on one thread: they share their pass).
+        BoxCounter c;
+        c.groups.push_back(0);
+        size_t k = 0;
+        while (k < sizes.Count() && sizes.sides[k] < CContourCells::kSkipFrom)
+            ++k;
+        if (k > 0)
+            c.groups.push_back(k);
+        const size_t per = nThreads > 1 ? std::max<size_t>(8, (sizes.Count() - k) / (4 * size_t(nThreads)) + 1)
+                                        : sizes.Count();
+        while (k < sizes.Count()) {
+            k = std::min(sizes.Count(), k + per);
+            c.groups.push_back(k);
         }
-        grid.Build([&](int32_t ry, uint8_t* row) {
-            std::fill_n(row, gw, 0);
-            for (uint32_t k = rowStart[size_t(ry)]; k < rowStart[size_t(ry) + 1]; ++k)
-                row[columns[k]] = 1;
-        });
+        c.count = [&](size_t k0, size_t k1, uint64_t* out, int slot) {
+            cells.CountBoxes(sizes.sides.data() + k0, k1 - k0, out, &scratch[size_t(slot)]);
+        };
+        return c;
     });
     return 1;
 }
 
 int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData)
 {
-    pData->pMass = CountMarkedBoxes(pData, [&](CBoxGrid& grid) {
-        const std::vector<uint8_t>& mask = FillMask();
-        const int32_t gw = grid.AreaWidth(), x0 = grid.OriginX();
+    CCoverTable table;
+    const int32_t w = pData->nWidth, h = pData->nHeight;
+    const int nThreads = ThreadsFor((int64_t(std::max(w, 0)) + 1) * (int64_t(std::max(h, 0)) + 1));
+    pData->pMass = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
+        // The grid area: every box of every side, clipped to the image.
+        int64_t x0 = m_nMinX, y0 = m_nMinY;
+        int64_t x1 = std::min<int64_t>(m_work.m_nWidth, m_nMinX + sizes.Reach(w));
+        int64_t y1 = std::min<int64_t>(m_work.m_nHeight, m_nMinY + sizes.Reach(h));
+        if (bFilled) {
+            // Only the filled pixels count, and they lie inside the fill's box.
+            x0 = std::max<int64_t>(x0, m_work.FillMinX());
+            y0 = std::max<int64_t>(y0, m_work.FillMinY());
+            x1 = std::min<int64_t>(x1, int64_t(m_work.FillMaxX()) + 1);
+            y1 = std::min<int64_t>(y1, int64_t(m_work.FillMaxY()) + 1);
+        } else if (!m_work.m_pBits || value < 0 || value > 255) {
+            x1 = x0; // nothing can be marked
+        }
+        x1 = std::max(x0, x1);
+        y1 = std::max(y0, y1);
+        table.Init(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
         if (bFilled)
-            grid.Build([&](int32_t ry, uint8_t* row) {
-                if (mask.empty()) {
-                    std::fill_n(row, gw, 0);
-                    return;
-                }
-                const uint8_t* m = &mask[size_t(grid.OriginY() + ry) * size_t(m_nWidth) + size_t(x0)];
-                for (int32_t rx = 0; rx < gw; ++rx)
-                    row[rx] = m[rx] != 0;
-            });
-        else
-            grid.Build([&](int32_t ry, uint8_t* row) {
-                if (!m_pBits) {
-                    std::fill_n(row, gw, 0);
-                    return;
-                }
-                const uint8_t* px = m_pBits + size_t(grid.OriginY() + ry) * size_t(m_nRowBytes) + size_t(x0);
-                for (int32_t rx = 0; rx < gw; ++rx)
-                    row[rx] = px[rx] == value;
-            });
+            table.BuildFromRuns(m_work.FillRuns(), nThreads);
+        else if (x1 > x0)
+            table.BuildFromPixels(m_work.m_pBits, size_t(m_work.m_nRowBytes), uint8_t(value), nThreads);
+        BoxCounter c;
+        for (size_t k = 0; k <= sizes.Count(); ++k)
+            c.groups.push_back(k);
+        c.count = [&](size_t k0, size_t k1, uint64_t* out, int) {
+            for (size_t k = k0; k < k1; ++k)
+                out[k - k0] = table.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k]);
+        };
+        return c;
     });
     return 1;
 }

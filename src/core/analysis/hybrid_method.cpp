@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/analysis/hybrid_walk.h"
+#include "core/analysis/parallel_tasks.h"
 #include "core/analysis/particle_analysis.h"
 
 int CParticleAnalysis::RunHybrid(GRAPHDATA* pData)
@@ -14,18 +15,27 @@ int CParticleAnalysis::RunHybrid(GRAPHDATA* pData)
     const size_t n = std::min(p.size(), size_t(std::max(pData->nContourPts, 0)));
     const CContourBoxes boxes(p.data(), n);
     const int32_t usable = pData->pSteps ? int32_t(std::min(pData->pSteps->size(), size_t(nSteps))) : 0;
-    // Steps go in groups that share their pass over the contour; the stage
-    // bar moves after each group, step by step as the stage reports it.
-    constexpr int32_t kGroup = 64;
-    for (int32_t s0 = 0; s0 < usable; s0 += kGroup) {
-        const int32_t count = std::min(kGroup, usable - s0);
-        const std::vector<float> group =
-            HybridLengths(p.data(), n, boxes, pData->nFeret, pData->pSteps->data() + s0, size_t(count));
-        for (int32_t k = 0; k < count; ++k) {
-            lengths[size_t(s0 + k)] = group[size_t(k)];
-            m_pProgress->SetStagePos(int(int64_t(s0 + k) * 100 / nSteps));
-        }
-    }
+    // Steps go in groups that share their pass over the contour; groups go
+    // to the threads, and the stage bar moves step by step as each group's
+    // lengths are known.
+    // On several threads the groups are smaller, so that the shortest
+    // steps, which take the longest, are shared out too.
+    const int nThreads = ThreadsFor(int64_t(n) * usable / 16);
+    const int32_t kGroup = nThreads > 1 ? 8 : 64;
+    const size_t nGroups = size_t((usable + kGroup - 1) / kGroup);
+    RunTasks(
+        nThreads, nGroups,
+        [&](size_t g, int) {
+            const int32_t s0 = int32_t(g) * kGroup, count = std::min(kGroup, usable - s0);
+            const std::vector<float> group =
+                HybridLengths(p.data(), n, boxes, pData->nFeret, pData->pSteps->data() + s0, size_t(count));
+            std::copy(group.begin(), group.end(), lengths.begin() + s0);
+        },
+        [&](size_t g) {
+            const int32_t s0 = int32_t(g) * kGroup, end = std::min(s0 + kGroup, usable);
+            for (int32_t s = s0; s < end; ++s)
+                m_pProgress->SetStagePos(int(int64_t(s) * 100 / nSteps));
+        });
     pData->pHybrid = std::move(lengths);
     m_pProgress->SetStagePos(100);
     StageDone();

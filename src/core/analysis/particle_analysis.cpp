@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/analysis/parallel_tasks.h"
+
 const char* AnalysisFailureText(AnalysisFailure f)
 {
     switch (f) {
@@ -30,19 +32,29 @@ const char* AnalysisFailureText(AnalysisFailure f)
 
 std::string CParticleAnalysis::GetFailureText() const
 {
-    if (m_failure == AnalysisFailure::NotAnalysable && !WhyNotAttached().empty())
-        return WhyNotAttached();
+    if (m_failure == AnalysisFailure::NotAnalysable && !m_work.WhyNotAttached().empty())
+        return m_work.WhyNotAttached();
     return AnalysisFailureText(m_failure);
 }
 
 CParticleAnalysis::CParticleAnalysis(CProgressTarget* pProgress) : m_pProgress(pProgress ? pProgress : &m_silent) {}
 
-CParticleAnalysis::~CParticleAnalysis() { Release(); }
+CParticleAnalysis::~CParticleAnalysis() { m_work.Release(); }
 
 void CParticleAnalysis::StageDone()
 {
     ++m_nStagesDone;
-    m_pProgress->SetGeneralPos(int(int64_t(m_nStagesDone) * 100 / m_nStages));
+    // A stage run on its own, outside Run, has no stage count to divide by.
+    if (m_nStages > 0)
+        m_pProgress->SetGeneralPos(int(int64_t(m_nStagesDone) * 100 / m_nStages));
+}
+
+int CParticleAnalysis::ThreadsFor(int64_t work) const
+{
+    if (m_nThreads > 0)
+        return m_nThreads;
+    // Below a few milliseconds of work, starting threads costs more than it saves.
+    return work >= (int64_t(1) << 22) ? MachineThreads() : 1;
 }
 
 namespace {
@@ -86,16 +98,16 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
     };
     if (!pParams || !pData || !pParams->hDibBlock)
         return refuseEarly(AnalysisFailure::NoImage);
-    if (!Attach(pParams->hDibBlock, true))
+    if (!m_work.Attach(pParams->hDibBlock, true))
         return refuseEarly(AnalysisFailure::NotAnalysable);
     // From here on every return unlocks: the block is locked for this run only.
     struct Unlocker {
         CWorkImage* p;
         ~Unlocker() { p->Release(); }
-    } unlocker{this};
+    } unlocker{&m_work};
 
     int32_t seed;
-    if (!GetPixel(pParams->nSeedX, pParams->nSeedY, &seed))
+    if (!m_work.GetPixel(pParams->nSeedX, pParams->nSeedY, &seed))
         return refuseEarly(AnalysisFailure::SeedOutside);
     if (seed != pParams->nParticleColor)
         return refuseEarly(AnalysisFailure::SeedNotParticle);

@@ -12,7 +12,7 @@
 #include "core/analysis/work_image.h"
 #include "core/graph/graph_data.h"
 
-class CBoxGrid;
+struct BoxSizes;
 
 enum class AnalysisFailure {
     None,
@@ -28,11 +28,15 @@ enum class AnalysisFailure {
 // One English sentence fragment saying why a run did not happen.
 const char* AnalysisFailureText(AnalysisFailure f);
 
-class CParticleAnalysis : public CWorkImage {
+// The driver holds its working image rather than being one, so that each
+// stage works through the image's own interface and can take its fastest way.
+class CParticleAnalysis {
 public:
     // A null target is replaced by a silent one.
     explicit CParticleAnalysis(CProgressTarget* pProgress = nullptr);
-    ~CParticleAnalysis() override;
+    ~CParticleAnalysis();
+    CParticleAnalysis(const CParticleAnalysis&) = delete;
+    CParticleAnalysis& operator=(const CParticleAnalysis&) = delete;
 
     // Non-zero when the analysis ran and filled the record. Zero when it did
     // not: GetFailure says why, and the record is left cleared (the method
@@ -45,6 +49,12 @@ public:
     // measured the verdict's own reason, else AnalysisFailureText.
     std::string GetFailureText() const;
 
+    // Threads the stages may use: 0 (the default) lets large particles use
+    // every core and keeps small ones on the calling thread; n > 0 uses up
+    // to n threads whatever the size. The results, and every progress call,
+    // are the same for any number.
+    void SetThreads(int n) { m_nThreads = n < 0 ? 0 : n; }
+
     // The stages, in the order Run calls them. Each returns non-zero.
     int TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
     int MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
@@ -54,6 +64,9 @@ public:
     // the area fill; otherwise pixels of the given value.
     int RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData);
     int RunBoxCounting(GRAPHDATA* pData);
+
+    // The working image; attached to the clicked image only while Run runs.
+    const CWorkImage& WorkImage() const { return m_work; }
 
     int32_t m_nStages = 0;
     int32_t m_nStagesDone = 0;
@@ -66,11 +79,23 @@ public:
 private:
     // ++m_nStagesDone and the general bar set from it.
     void StageDone();
-    // The stage frame both box methods share: the grid over the contour's
-    // box, marked by `mark`, counted at every step, with the stage bar.
-    std::vector<float> CountMarkedBoxes(const GRAPHDATA* pData, const std::function<void(CBoxGrid&)>& mark);
+    // Threads for a stage of about `work` elementary operations.
+    int ThreadsFor(int64_t work) const;
+    // The stage frame both box methods share: `prepare` is given the
+    // distinct box sides of the steps and returns how to count them, in
+    // groups that go to the threads; every step gets its side's count, with
+    // the stage bar.
+    struct BoxCounter {
+        std::vector<size_t> groups; // group g: sides groups[g] ... groups[g + 1] - 1
+        // out[k - k0] = the count for side k, k0 <= k < k1, on the thread `slot`.
+        std::function<void(size_t k0, size_t k1, uint64_t* out, int slot)> count;
+    };
+    std::vector<float> CountMarkedBoxes(const GRAPHDATA* pData, int nThreads,
+                                        const std::function<BoxCounter(const BoxSizes&)>& prepare);
 
+    CWorkImage m_work;
     CProgressTarget m_silent;
     CProgressTarget* m_pProgress;
     AnalysisFailure m_failure = AnalysisFailure::None;
+    int m_nThreads = 0;
 };

@@ -183,6 +183,27 @@ void CMemFile::Write(const void* buffer, size_t count)
         throw CFileException(CFileException::diskFull, ENOSPC, std::string());
 }
 
+size_t CFailingFile::Read(void* buffer, size_t count)
+{
+    const size_t allowed = std::min(count, m_left);
+    const size_t got = allowed ? m_inner.Read(buffer, allowed) : 0;
+    m_left -= got;
+    // Short of the limit the inner file's own end answers; at it, the device fails.
+    if (got == allowed && allowed < count)
+        throw CFileException(CFileException::hardIO, EIO, std::string());
+    return got;
+}
+
+void CFailingFile::Write(const void* buffer, size_t count)
+{
+    const size_t allowed = std::min(count, m_left);
+    if (allowed)
+        m_inner.Write(buffer, allowed);
+    m_left -= allowed;
+    if (allowed < count)
+        throw CFileException(CFileException::diskFull, ENOSPC, std::string());
+}
+
 namespace {
 constexpr int kMaxLinkHops = 40; // as the kernel allows
 

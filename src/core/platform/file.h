@@ -105,6 +105,23 @@ private:
     bool m_failArmed = false;
 };
 
+// Another file that fails once `bytes` bytes have been read or written
+// through it, as a failing disk would: the read that reaches the limit
+// throws hardIO, the write diskFull. For fault injection in tests.
+class CFailingFile : public CFile {
+public:
+    CFailingFile(CFile& inner, size_t bytes) : m_inner(inner), m_left(bytes) {}
+
+    uint64_t GetLength() const override { return m_inner.GetLength(); }
+    uint64_t GetPosition() const override { return m_inner.GetPosition(); }
+    size_t Read(void* buffer, size_t count) override;
+    void Write(const void* buffer, size_t count) override;
+
+private:
+    CFile& m_inner;
+    size_t m_left;
+};
+
 // Writes a whole file through a temporary beside the target, renamed over it
 // only after a complete write, so a failure never leaves a partial file.
 // Through symbolic links the file they name is written (created when they

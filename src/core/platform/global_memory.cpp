@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <new>
 
+// The lock count is atomic: workers measuring particles of one image in
+// parallel each lock its block.
 struct GlobalBlock {
     size_t size;
-    int locks;
+    std::atomic<int> locks;
     uint8_t* bytes;
 };
 
@@ -57,9 +59,13 @@ uint8_t* GlobalLock(HGLOBAL h)
 
 int GlobalUnlock(HGLOBAL h)
 {
-    if (!h || h->locks == 0)
+    if (!h)
         return 0;
-    return --h->locks;
+    int n = h->locks.load();
+    while (n > 0)
+        if (h->locks.compare_exchange_weak(n, n - 1))
+            return n - 1;
+    return 0;
 }
 
 size_t GlobalSize(HGLOBAL h)
@@ -69,7 +75,7 @@ size_t GlobalSize(HGLOBAL h)
 
 int GlobalLockCount(HGLOBAL h)
 {
-    return h ? h->locks : 0;
+    return h ? h->locks.load() : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL h)

@@ -74,6 +74,11 @@ public:
     void BeginWaitCursor();
     void EndWaitCursor();
 
+    // Fault injection for tests: every later open and save reads or writes
+    // its file through one that fails after `bytes` bytes, as a failing disk
+    // would; a negative count lifts it.
+    static void SetFileFailAfter(long bytes);
+
     // Deleted with its last view (the framework's documents are); tests
     // that make documents by hand may turn it off.
     bool m_bAutoDelete = true;

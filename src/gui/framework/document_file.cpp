@@ -12,6 +12,8 @@
 
 namespace {
 
+long g_failAfter = -1;
+
 std::string LocalPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
@@ -23,7 +25,12 @@ std::exception_ptr Guarded(const std::function<bool(CFile&)>& work, CFile& file,
 {
     CWaitCursor wait;
     try {
-        *pAccepted = work(file);
+        if (g_failAfter >= 0) {
+            CFailingFile failing(file, size_t(g_failAfter));
+            *pAccepted = work(failing);
+        } else {
+            *pAccepted = work(file);
+        }
     } catch (const std::exception&) {
         return std::current_exception();
     }
@@ -41,6 +48,11 @@ void Report(CDocument& doc, const QString& path, const std::exception_ptr& error
 }
 
 } // namespace
+
+void CDocument::SetFileFailAfter(long bytes)
+{
+    g_failAfter = bytes;
+}
 
 CDocument::FileOutcome CDocument::ReadDocumentFile(const QString& path, const std::function<bool(CFile&)>& read)
 {

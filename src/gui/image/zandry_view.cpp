@@ -26,12 +26,12 @@ void CZandryView::OnDraw(QPainter* pDC)
         return;
     const QSize size = pDoc->GetImageSize();
 
-    // On screen pixel for pixel at the scrolled origin; on paper the full
-    // printable width, in proportion on the printer's own pixel aspect.
+    // On screen pixel for pixel at the scrolled origin; on paper as large as
+    // the printable area takes it, in proportion on the printer's own pixel aspect.
     QRect dest(QPoint(0, 0), size);
     if (IsPrinting(pDC)) {
         const ImagePageMetrics page{GetDeviceCaps(pDC, HORZRES), GetDeviceCaps(pDC, LOGPIXELSX),
-                                    GetDeviceCaps(pDC, LOGPIXELSY)};
+                                    GetDeviceCaps(pDC, LOGPIXELSY), GetDeviceCaps(pDC, VERTRES)};
         dest = ImagePrintRect(page, size.width(), size.height());
     }
     DibDraw(*pDC, dest, pDoc->GetDibBlock(), pDoc->GetDecodedImage());

@@ -1,0 +1,354 @@
+#include "cli_all.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "cli_measure.h"
+#include "cli_progress.h"
+#include "cli_table.h"
+#include "core/analysis/analysis_params.h"
+#include "core/analysis/particle_analysis.h"
+#include "core/analysis/particle_census.h"
+#include "core/image/dib.h"
+#include "core/image/dib_file.h"
+#include "core/platform/file.h"
+#include "core/platform/global_memory.h"
+#include "indexed_twin.h"
+#include "worker_pool.h"
+
+namespace {
+
+// Images read ahead while earlier ones are measured: enough to keep every
+// worker busy across the end of an image, few enough to bound memory.
+constexpr int64_t kMaxBytesAhead = int64_t(256) << 20;
+// Bands are labelled at the same time; thinner ones cost more to join than
+// they save.
+constexpr int32_t kMinBandRows = 128;
+
+// One particle's measurement, or why there is none.
+struct CMeasured {
+    PARTICLEREGION region{};
+    AnalysisFailure failure = AnalysisFailure::None;
+    CParticleRow row{};
+};
+
+// One image on its way through the pool: read, labelled in bands, each
+// region measured. Fields are guarded by the run's mutex where noted.
+struct CImageJob {
+    std::string path;
+    int64_t fileBytes = 0;
+    CGlobalHandle dib;
+    CENSUSIMAGE image{};
+    std::vector<CENSUSBAND> bands;
+    std::atomic<int> bandsLeft{0};
+    // Guarded: the rest.
+    std::string error;               // one line when the image failed
+    bool labelled = false;           // every region handed out
+    std::deque<CMeasured> results;   // a deque: workers keep their element while more are added
+    size_t remaining = 0;            // regions handed out and not yet measured
+    int64_t skipped = 0;             // regions below the size cut
+};
+
+// Measures one region exactly as --seed on its seed pixel does.
+CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const PARTICLEREGION& region,
+                        CParticleAnalysis& analysis)
+{
+    const ANALYSISPARAMS params = MeasureRequest(opts, job.dib.get(), region.nSeedX, region.nSeedY, opts.particle);
+
+    CMeasured m;
+    m.region = region;
+    GRAPHDATA data;
+    GraphDataInit(&data);
+    if (!analysis.Run(&params, &data)) {
+        m.failure = analysis.GetFailure();
+        return m;
+    }
+    ApplyFits(opts.fits, &data);
+    const int32_t H = job.image.height;
+    CParticleRow& r = m.row;
+    r.file = &job.path;
+    r.seedX = region.nSeedX;
+    r.seedY = H - 1 - region.nSeedY;
+    r.left = region.nMinX;
+    r.top = H - 1 - region.nMaxY;
+    r.width = region.nMaxX - region.nMinX + 1;
+    r.height = region.nMaxY - region.nMinY + 1;
+    r.pixels = data.lParticlePts;
+    r.contourPoints = data.nContourPts;
+    r.perimeter = data.lPerimeter;
+    r.feret = data.nFeret;
+    r.touchesBorder = region.bTouchesBorder;
+    for (int page = 1; page <= 3; ++page)
+        for (size_t line = 1; line <= opts.fits.size(); ++line)
+            if (GraphPageMeasured(data, page))
+                r.fits[size_t(page - 1)][line - 1] = FitLine(data, page, int(line));
+    return m;
+}
+
+// The whole run: the pool, the images ahead, and the table written in order.
+class CAllRun {
+public:
+    CAllRun(const CMeasureOptions& opts, std::ostream& out, std::ostream& err, bool showProgress, int workers)
+        : m_opts(opts), m_err(err), m_table(out, opts), m_progress(err, showProgress)
+    {
+        // One analysis object per worker, reused from particle to particle.
+        // Each runs on its own thread: the workers already fill the cores.
+        for (int i = 0; i < workers; ++i) {
+            m_analyses.push_back(std::make_unique<CParticleAnalysis>());
+            m_analyses.back()->SetThreads(1);
+        }
+        m_pool = std::make_unique<CWorkerPool>(workers);
+    }
+    ~CAllRun() { m_pool.reset(); } // the workers finish before the images go
+
+    int Run();
+
+private:
+    void Read(CImageJob* job);
+    void Label(CImageJob* job, size_t band);
+    void Found(CImageJob* job, const PARTICLEREGION& region);
+    void Fail(CImageJob* job, AnalysisFailure why);
+    void Finish();
+    bool Complete(const CImageJob& job) const { return job.labelled && job.remaining == 0; }
+    void ShowProgress(bool force = false);
+
+    const CMeasureOptions& m_opts;
+    std::ostream& m_err;
+    CTableWriter m_table;
+    CProgressLine m_progress;
+    std::vector<std::unique_ptr<CParticleAnalysis>> m_analyses;
+    std::unique_ptr<CWorkerPool> m_pool;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<CImageJob>> m_ahead;
+    int64_t m_bytesAhead = 0;
+    // Guarded by m_mutex.
+    size_t m_particlesFound = 0, m_particlesDone = 0;
+    // Main thread only.
+    size_t m_filesDone = 0, m_rows = 0, m_tooSmall = 0;
+    int64_t m_skipped = 0;
+    bool m_anyFailed = false;
+};
+
+void CAllRun::Fail(CImageJob* job, AnalysisFailure why)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (job->error.empty())
+        job->error = job->path + ": cannot analyse: " + AnalysisFailureText(why);
+}
+
+void CAllRun::Read(CImageJob* job)
+{
+    std::string error;
+    try {
+        CDiskFile file(job->path, CDiskFile::modeRead);
+        std::string why;
+        job->dib.reset(DibReadFile(file, &why));
+        if (!job->dib)
+            error = job->path + ": Couldn't load DIB (" + why + ")";
+        else if (!DibIsAnalysable(job->dib.get())) {
+            // 1- and 4-bit and compressed images: measured on their 8-bit twin.
+            job->dib.reset(DibIndexedTwin(job->dib.get(), &why));
+            if (!job->dib)
+                error = job->path + ": cannot analyse: " + why;
+        }
+    } catch (const CFileException& e) {
+        error = "cannot read " + std::string(e.what());
+    } catch (const std::bad_alloc&) {
+        error = job->path + ": cannot analyse: " + AnalysisFailureText(AnalysisFailure::OutOfMemory);
+    }
+    if (error.empty()) {
+        try {
+            // The block stays locked while the image is labelled and measured.
+            const uint8_t* p = GlobalLock(job->dib.get());
+            const int32_t w = DibPixelWidth(p), h = DibPixelHeight(p);
+            job->image = {DibBitsPtr(p), w, h, size_t(DibRowBytes(w, 8)), m_opts.particle, m_opts.minPixels};
+            const int32_t bands = std::max(1, std::min(int32_t(m_analyses.size()), h / kMinBandRows));
+            job->bands = MakeBands(h, bands);
+        } catch (const std::bad_alloc&) {
+            error = job->path + ": cannot analyse: " + AnalysisFailureText(AnalysisFailure::OutOfMemory);
+        }
+    }
+    if (!error.empty()) {
+        job->dib.reset();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            job->error = error;
+            job->labelled = true;
+        }
+        m_changed.notify_all();
+        return;
+    }
+    job->bandsLeft = int(job->bands.size());
+    for (size_t b = 0; b < job->bands.size(); ++b)
+        m_pool->Submit([this, job, b](int) { Label(job, b); });
+}
+
+void CAllRun::Label(CImageJob* job, size_t band)
+{
+    auto found = [&](const PARTICLEREGION& r) { Found(job, r); };
+    try {
+        LabelBand(job->image, &job->bands[band], found);
+    } catch (const std::bad_alloc&) {
+        Fail(job, AnalysisFailure::OutOfMemory);
+    }
+    if (--job->bandsLeft > 0)
+        return;
+    // The last band done joins the regions cut by band edges.
+    int64_t skipped = 0;
+    try {
+        JoinBands(job->image, job->bands, found, &skipped);
+    } catch (const std::bad_alloc&) {
+        Fail(job, AnalysisFailure::OutOfMemory);
+    }
+    std::vector<CENSUSBAND>().swap(job->bands);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        job->skipped = skipped;
+        job->labelled = true;
+    }
+    m_changed.notify_all();
+}
+
+// Measuring a region starts as soon as it is labelled.
+void CAllRun::Found(CImageJob* job, const PARTICLEREGION& region)
+{
+    CMeasured* slot;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        slot = &job->results.emplace_back();
+        slot->region = region;
+        ++job->remaining;
+        ++m_particlesFound;
+    }
+    m_pool->Submit([this, job, slot](int worker) {
+        CMeasured m;
+        m.region = slot->region; // kept for the order when the run fails
+        try {
+            m = MeasureRegion(m_opts, *job, m.region, *m_analyses[size_t(worker)]);
+        } catch (const std::bad_alloc&) {
+            m.failure = AnalysisFailure::OutOfMemory;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            *slot = m;
+            --job->remaining;
+            ++m_particlesDone;
+        }
+        m_changed.notify_all();
+    });
+}
+
+void CAllRun::ShowProgress(bool force)
+{
+    size_t done, found;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        done = m_particlesDone;
+        found = m_particlesFound;
+    }
+    m_progress.Show(done, found, m_filesDone, m_opts.imagePaths.size(), force);
+}
+
+// Waits for the oldest image and writes its rows.
+void CAllRun::Finish()
+{
+    CImageJob& job = *m_ahead.front();
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!Complete(job)) {
+            lock.unlock();
+            ShowProgress();
+            lock.lock();
+            if (!Complete(job))
+                m_changed.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    }
+    if (job.dib)
+        GlobalUnlock(job.dib.get());
+    m_skipped += job.skipped;
+    if (job.error.empty())
+        for (const CMeasured& m : job.results)
+            if (m.failure != AnalysisFailure::None && m.failure != AnalysisFailure::Degenerate) {
+                job.error = job.path + ": cannot analyse: " + AnalysisFailureText(m.failure);
+                break;
+            }
+    if (!job.error.empty()) {
+        m_progress.Clear();
+        m_err << "zandry-measure: " << job.error << "\n";
+        m_anyFailed = true;
+    } else {
+        // Labelled in no particular order; numbered in seed order.
+        std::sort(job.results.begin(), job.results.end(),
+                  [](const CMeasured& a, const CMeasured& b) { return SeedOrderLess(a.region, b.region); });
+        int32_t particle = 0;
+        for (CMeasured& m : job.results) {
+            if (m.failure == AnalysisFailure::Degenerate) {
+                ++m_tooSmall;
+                continue;
+            }
+            m.row.particle = ++particle;
+            m_table.Row(m.row);
+            ++m_rows;
+        }
+    }
+    ++m_filesDone;
+    m_bytesAhead -= job.fileBytes;
+    m_ahead.pop_front();
+    ShowProgress(true);
+}
+
+int CAllRun::Run()
+{
+    m_table.Begin();
+    for (const std::string& path : m_opts.imagePaths) {
+        auto job = std::make_unique<CImageJob>();
+        job->path = path;
+        struct stat st {};
+        job->fileBytes = stat(path.c_str(), &st) == 0 ? int64_t(st.st_size) : 0;
+        // Read ahead while the images ahead fit in memory and workers may idle.
+        while (!m_ahead.empty() &&
+               (m_ahead.size() >= 2 * m_analyses.size() || m_bytesAhead + job->fileBytes > kMaxBytesAhead))
+            Finish();
+        CImageJob* j = job.get();
+        m_bytesAhead += j->fileBytes;
+        m_ahead.push_back(std::move(job));
+        m_pool->Submit([this, j](int) { Read(j); });
+    }
+    while (!m_ahead.empty())
+        Finish();
+    m_table.End();
+    m_progress.Clear();
+
+    if (m_skipped > 0 || m_tooSmall > 0) {
+        m_err << "zandry-measure: skipped";
+        if (m_skipped > 0)
+            m_err << " " << m_skipped << (m_skipped == 1 ? " particle" : " particles") << " of fewer than "
+                  << m_opts.minPixels << " pixels";
+        if (m_tooSmall > 0)
+            m_err << (m_skipped > 0 ? " and " : " ") << m_tooSmall
+                  << (m_tooSmall == 1 ? " particle" : " particles") << " too small to measure";
+        m_err << "\n";
+    }
+    if (m_anyFailed)
+        return 2;
+    return m_rows == 0 ? 1 : 0;
+}
+
+} // namespace
+
+int RunAll(const CMeasureOptions& opts, std::ostream& out, std::ostream& err, bool showProgress)
+{
+    const int workers = opts.jobs > 0 ? opts.jobs : AvailableCores();
+    CAllRun run(opts, out, err, showProgress, workers);
+    return run.Run();
+}

@@ -1,0 +1,124 @@
+#include "cli_table.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "json_writer.h"
+
+namespace {
+
+const char* const kMethods[3] = {"hybrid", "box", "mass"};
+
+bool Measured(const CMeasureOptions& o, int method)
+{
+    return method == 0 ? o.hybrid : method == 1 ? o.boxCount : o.coveringSet;
+}
+
+// The fit columns, in order: per measured method, per line, FD, error, R.
+template <typename F>
+void ForEachFitColumn(const CMeasureOptions& o, F f)
+{
+    for (int m = 0; m < 3; ++m) {
+        if (!Measured(o, m))
+            continue;
+        for (size_t k = 1; k <= o.fits.size(); ++k)
+            f(m, int(k));
+    }
+}
+
+std::string FitName(int method, int line, const char* what)
+{
+    return std::string(kMethods[method]) + "_" + what + "_" + std::to_string(line);
+}
+
+} // namespace
+
+CTableWriter::CTableWriter(std::ostream& out, const CMeasureOptions& opts)
+    : m_out(out), m_opts(opts), m_json(opts.format == CMeasureOptions::json)
+{
+}
+
+std::string CTableWriter::NumberText(float value)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "inf" : "-inf";
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+std::string CTableWriter::CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+void CTableWriter::Begin()
+{
+    if (m_json) {
+        m_out << "[";
+        return;
+    }
+    m_out << "file,particle,seed_x,seed_y,left,top,width,height,pixels,contour_points,perimeter,feret,touches_border";
+    ForEachFitColumn(m_opts, [&](int m, int k) {
+        m_out << ',' << FitName(m, k, "fd") << ',' << FitName(m, k, "err") << ',' << FitName(m, k, "r");
+    });
+    m_out << "\n";
+}
+
+void CTableWriter::Row(const CParticleRow& r)
+{
+    const std::pair<const char*, int64_t> ints[] = {
+        {"particle", r.particle},   {"seed_x", r.seedX},   {"seed_y", r.seedY},
+        {"left", r.left},           {"top", r.top},        {"width", r.width},
+        {"height", r.height},       {"pixels", r.pixels},  {"contour_points", r.contourPoints},
+        {"perimeter", r.perimeter}, {"feret", r.feret},    {"touches_border", r.touchesBorder ? 1 : 0}};
+    if (m_json) {
+        m_out << (m_first ? "\n" : ",\n");
+        CJsonWriter j(m_out);
+        j.BeginObject();
+        j.String("file", *r.file);
+        for (const auto& [name, v] : ints)
+            j.Int(name, v);
+        ForEachFitColumn(m_opts, [&](int m, int k) {
+            const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
+            // JSON has no NaN: an undefined R reads as null, like a missing fit.
+            for (const char* what : {"fd", "err", "r"}) {
+                const std::string name = FitName(m, k, what);
+                if (!fit)
+                    j.Null(name.c_str());
+                else
+                    j.Float(name.c_str(), what[0] == 'f' ? fit->fFD : what[0] == 'e' ? fit->fErr : fit->fR);
+            }
+        });
+        j.EndObject();
+    } else {
+        m_out << CsvField(*r.file);
+        for (const auto& iv : ints)
+            m_out << ',' << iv.second;
+        ForEachFitColumn(m_opts, [&](int m, int k) {
+            const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
+            if (fit)
+                m_out << ',' << NumberText(fit->fFD) << ',' << NumberText(fit->fErr) << ',' << NumberText(fit->fR);
+            else
+                m_out << ",,,";
+        });
+        m_out << "\n";
+    }
+    m_first = false;
+}
+
+void CTableWriter::End()
+{
+    if (m_json)
+        m_out << (m_first ? "]\n" : "\n]\n");
+}

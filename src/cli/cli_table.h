@@ -1,0 +1,46 @@
+// The table of --all: one row per particle, as CSV or JSON.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli_options.h"
+#include "core/numerics/line_fit.h"
+
+struct CParticleRow {
+    const std::string* file;
+    int32_t particle; // 1, 2, ... within the file, in seed order
+    int32_t seedX;    // column from the left
+    int32_t seedY;    // row from the top
+    int32_t left, top, width, height; // bounding box as displayed
+    int32_t pixels;
+    int32_t contourPoints;
+    int32_t perimeter;
+    int32_t feret;
+    bool touchesBorder;
+    // Per method page (hybrid, box counting, covering set) and line (1, 2);
+    // nothing when the line has no fit.
+    std::array<std::array<std::optional<LINEFIT>, 2>, 3> fits;
+};
+
+// Writes the header (CSV) or the opening (JSON), the rows, and the end.
+class CTableWriter {
+public:
+    CTableWriter(std::ostream& out, const CMeasureOptions& opts);
+    void Begin();
+    void Row(const CParticleRow& row);
+    void End();
+
+    // Shortest text that reads back as the same float ("nan", "inf" as such).
+    static std::string NumberText(float value);
+    static std::string CsvField(const std::string& text);
+
+private:
+    std::ostream& m_out;
+    const CMeasureOptions& m_opts;
+    bool m_json;
+    bool m_first = true;
+};

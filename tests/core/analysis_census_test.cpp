@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/analysis/particle_analysis.h"
+#include "core/analysis/particle_census.h"
+#include "core/image/dib.h"
+#include "particle_fixture.h"
+
+namespace {
+
+// The census of a picture given in display rows, in display coordinates.
+struct Found {
+    int seedX, seedY, left, top, width, height;
+    int64_t pixels;
+    bool border;
+    bool operator==(const Found& o) const
+    {
+        return seedX == o.seedX && seedY == o.seedY && left == o.left && top == o.top && width == o.width &&
+               height == o.height && pixels == o.pixels && border == o.border;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Found& f)
+{
+    return os << "seed " << f.seedX << "," << f.seedY << " box " << f.left << "," << f.top << " " << f.width << "x"
+              << f.height << " pixels " << f.pixels << (f.border ? " border" : "");
+}
+
+std::vector<Found> Census(const CSampleImage& img, int value, int64_t minPixels, int64_t* skipped)
+{
+    CGlobalHandle dib(SampleToDib(img));
+    CGlobalLock lock(dib.get());
+    const uint8_t* p = lock.get();
+    const PARTICLECENSUS c =
+        FindParticles({DibBitsPtr(p), img.width, img.height, size_t(DibRowBytes(img.width, 8)), value, minPixels});
+    *skipped = c.nSkipped;
+    std::vector<Found> out;
+    const int H = img.height;
+    for (const PARTICLEREGION& r : c.regions)
+        out.push_back({r.nSeedX, H - 1 - r.nSeedY, r.nMinX, H - 1 - r.nMaxY, r.nMaxX - r.nMinX + 1,
+                       r.nMaxY - r.nMinY + 1, r.lPixels, r.bTouchesBorder});
+    return out;
+}
+
+} // namespace
+
+TEST(ParticleCensus, FindsEveryKnownParticleInSeedOrder)
+{
+    const CSampleImage img = KnownParticles();
+    int64_t skipped = -1;
+    const std::vector<Found> found = Census(img, 255, 10, &skipped);
+    EXPECT_EQ(skipped, 1); // the speck
+
+    // The discs' pixel counts are those of the fill from their seed.
+    CGlobalHandle dib(SampleToDib(img));
+    auto fillCount = [&](int x, int y) {
+        CWorkImage w;
+        EXPECT_TRUE(w.Attach(dib.get(), true));
+        return int64_t(w.FillParticle(x, img.height - 1 - y, 255));
+    };
+    // Seeds: the leftmost pixel of each particle's lowest row; order: the
+    // seeds' rows from the top, then their columns.
+    const std::vector<Found> expected = {
+        {11, 18, 7, 7, 12, 12, fillCount(11, 18), false},  // small disc: rows 7..18, its last x 11..14
+        {38, 22, 33, 7, 16, 16, fillCount(38, 22), false}, // large disc: rows 7..22, its last x 38..43
+        {56, 35, 56, 30, 8, 6, 48, true},                   // on the right border
+        {20, 41, 20, 26, 16, 16, 16 * 16 - 8 * 8, false},   // ring; its hole is background
+        {44, 41, 44, 38, 4, 4, 16, false},                  // corner-touching squares: two particles
+        {48, 45, 48, 42, 4, 4, 16, false},
+    };
+    EXPECT_EQ(found, expected);
+}
+
+TEST(ParticleCensus, SizeCutAndValue)
+{
+    const CSampleImage img = KnownParticles();
+    int64_t skipped = -1;
+    EXPECT_EQ(Census(img, 255, 0, &skipped).size(), 7u);
+    EXPECT_EQ(skipped, 0);
+    EXPECT_EQ(Census(img, 255, 17, &skipped).size(), 4u); // the 16-pixel squares go too
+    EXPECT_EQ(skipped, 3);
+    // The background is one region here: it touches the border and wraps
+    // every particle, but not the ring's hole, which is a region of its own.
+    const std::vector<Found> zero = Census(img, 0, 0, &skipped);
+    ASSERT_EQ(zero.size(), 2u);
+    EXPECT_EQ(zero[0], (Found{24, 37, 24, 30, 8, 8, 64, false}));
+    EXPECT_EQ(zero[1].seedY, 47);
+    EXPECT_EQ(zero[1].left, 0);
+    EXPECT_TRUE(zero[1].border);
+}
+
+// Labelled in bands and joined, every picture gives the census of one pass.
+TEST(ParticleCensus, BandsJoinToTheWholeCensus)
+{
+    CSampleImage tall = MakeBlankImage(40, 90);
+    for (int y = 5; y < 85; ++y) // a comb: one region whose teeth each cross many bands
+        for (int x = 4; x < 36; ++x)
+            if (y < 9 || x % 6 < 2)
+                tall.at(x, y) = 255;
+    const CSampleImage pictures[] = {KnownParticles(), MakeAggregate(160, 40, 3), MakePowder(200, 30, 5), tall};
+    for (const CSampleImage& img : pictures) {
+        CGlobalHandle dib(SampleToDib(img));
+        CGlobalLock lock(dib.get());
+        const CENSUSIMAGE image{DibBitsPtr(lock.get()), img.width, img.height, size_t(DibRowBytes(img.width, 8)), 255,
+                                10};
+        const PARTICLECENSUS whole = FindParticles(image);
+        ASSERT_FALSE(whole.regions.empty());
+        for (int32_t n : {2, 3, 7, 16, img.height}) {
+            SCOPED_TRACE(std::to_string(img.width) + " wide, " + std::to_string(n) + " bands");
+            std::vector<CENSUSBAND> bands = MakeBands(img.height, n);
+            ASSERT_EQ(bands.size(), size_t(n));
+            std::vector<PARTICLEREGION> found;
+            auto add = [&](const PARTICLEREGION& r) { found.push_back(r); };
+            for (size_t b = bands.size(); b-- > 0;) // any order
+                LabelBand(image, &bands[b], add);
+            int64_t skipped = 0;
+            JoinBands(image, bands, add, &skipped);
+            std::sort(found.begin(), found.end(), SeedOrderLess);
+            EXPECT_EQ(skipped, whole.nSkipped);
+            ASSERT_EQ(found.size(), whole.regions.size());
+            for (size_t i = 0; i < found.size(); ++i) {
+                const PARTICLEREGION &a = found[i], &b = whole.regions[i];
+                EXPECT_TRUE(a.nSeedX == b.nSeedX && a.nSeedY == b.nSeedY && a.nMinX == b.nMinX &&
+                            a.nMinY == b.nMinY && a.nMaxX == b.nMaxX && a.nMaxY == b.nMaxY &&
+                            a.lPixels == b.lPixels && a.bTouchesBorder == b.bTouchesBorder)
+                    << "region " << i;
+            }
+        }
+    }
+}
