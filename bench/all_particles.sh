@@ -32,16 +32,56 @@ for j in "${threads[@]}"; do
     times=()
     peak=0
     for ((r = 0; r < repeats; r++)); do
-        /usr/bin/time -f '%e %M' -o "$work/time" "$measure" "${args[@]}" -j "$j" >"$work/out-$j.csv"
-        read -r t kb <"$work/time"
-        times+=("$t")
+        start=$EPOCHREALTIME
+        /usr/bin/time -f '%M' -o "$work/time" "$measure" "${args[@]}" -j "$j" >"$work/out-$j.csv"
+        end=$EPOCHREALTIME
+        kb="$(tail -n 1 "$work/time")"
+        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
         ((kb > peak)) && peak=$kb
     done
     median="$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((repeats + 1) / 2))p")"
     [ -n "$base" ] || base="$median"
     cmp -s "$work/out-${threads[0]}.csv" "$work/out-$j.csv" || { echo "table with -j $j differs from -j ${threads[0]}" >&2; exit 1; }
     awk -v j="$j" -v m="$median" -v b="$base" -v kb="$peak" \
-        'BEGIN { s = b / m; printf "%8d %10.3f %9.2fx %11.2fx %14.1f\n", j, m, s, s / j, kb / 1024 }'
+        'BEGIN { s = b / m; printf "%8d %10.4f %9.2fx %11.2fx %14.1f\n", j, m, s, s / j, kb / 1024 }'
 done
 echo "rows: $(($(wc -l <"$work/out-${threads[0]}.csv") - 1)), the same with every thread count"
+# The floor no thread count goes below: reading the image and labelling it
+# (no particle is measured: every one is under the size cut).
+for j in 1 "$cores"; do
+    times=()
+    for ((r = 0; r < repeats; r++)); do
+        start=$EPOCHREALTIME
+        "$measure" "$work/powder.bmp" --all --min-pixels 2147483647 -j "$j" >/dev/null 2>&1 || true
+        end=$EPOCHREALTIME
+        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
+    done
+    echo "read and label only, -j $j: $(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((repeats + 1) / 2))p") s"
+done
+
+# Many images: each is read and labelled on the pool too, so reading one
+# overlaps measuring another.
+images="${IMAGES:-8}"
+files=()
+for ((i = 0; i < images; i++)); do
+    "$samplegen" powder 2000 4096 $((i + 2)) "$work/powder-$i.bmp"
+    files+=("$work/powder-$i.bmp")
+done
+echo "$images such images in one run:"
+base=""
+for j in 1 "$cores"; do
+    times=()
+    for ((r = 0; r < repeats; r++)); do
+        start=$EPOCHREALTIME
+        /usr/bin/time -f '%M' -o "$work/time" "$measure" "${files[@]}" --all --limits 0,0.5,50 -j "$j" >"$work/many-$j.csv"
+        end=$EPOCHREALTIME
+        kb="$(tail -n 1 "$work/time")"
+        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
+    done
+    median="$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((repeats + 1) / 2))p")"
+    [ -n "$base" ] || base="$median"
+    cmp -s "$work/many-1.csv" "$work/many-$j.csv" || { echo "table of $images images with -j $j differs" >&2; exit 1; }
+    awk -v j="$j" -v m="$median" -v b="$base" -v kb="$kb" \
+        'BEGIN { s = b / m; printf "%8d %10.4f %9.2fx %11.2fx %14.1f\n", j, m, s, s / j, kb / 1024 }'
+done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -128,12 +128,56 @@ quick | full)
     fi
     ;;
 series)
-    N=("new=${B[-1]#*=}")
+    # One line per case: what the particle is (image pixels, box pixels,
+    # contour points, steps) and what it costs, one thread and every core.
+    row() { # name img seed limits
+        local name=$1 img=$2 seed=$3 limits=$4 rec
+        rec=$("$new" "$img" --seed "$seed" --limits "$limits" --format json | jq -r \
+            '.record | "\(.nContourPts) \(.nSteps) \((.nWidth + 1) * (.nHeight + 1)) \(.lParticlePts)"')
+        local args=("$img" --seed "$seed" --limits "$limits" -o "$work/s.gra")
+        hyperfine -N --warmup 1 --runs "$runs" --export-json "$work/s.json" --style none \
+            -n one "$new -j 1 ${args[*]}" -n all "$new -j $cores ${args[*]}" >/dev/null 2>&1
+        local px
+        px=$(($(stat -c %s "$img") - 1078))
+        # shellcheck disable=SC2086
+        printf '%-22s %10d %8d %6d %10d %10d %9.4f %9.4f %8.1f %8.1f\n' "$name" "$px" $rec \
+            "$(jq -r '.results[0].median' "$work/s.json")" "$(jq -r '.results[1].median' "$work/s.json")" \
+            "$(echo "$(peak_kb "$new" -j 1 "${args[@]}")/1024" | bc -l)" \
+            "$(echo "$(peak_kb "$new" -j "$cores" "${args[@]}")/1024" | bc -l)"
+    }
+    printf '\n%-22s %10s %8s %6s %10s %10s %9s %9s %8s %8s\n' case image_px contour steps box_px area_px \
+        t1_s tall_s MB_1 MB_all
+    {
     for size in 1024 2048 4096 8192; do
-        compare "Koch level 7 in ${size}^2" "$(image koch 7 $size)" $((size / 2)),$((size / 2)) "${N[@]}"
-        compare "disc of radius $((size * 45 / 100)) in ${size}^2" "$(image disc $((size * 45 / 100)) $size)" \
-            $((size / 2)),$((size / 2)) "${N[@]}"
+        row "koch7-$size" "$(image koch 7 $size)" $((size / 2)),$((size / 2)) 0,0.6,5000
     done
+    for size in 1024 2048 4096 8192; do
+        row "disc-$size" "$(image disc $((size * 45 / 100)) $size)" $((size / 2)),$((size / 2)) 0,0.6,5000
+    done
+    for level in 3 4 5 6; do
+        row "koch$level-4096" "$(image koch $level 4096)" 2048,2048 0,0.6,5000
+    done
+    for steps in 50 500; do
+        row "koch7-4096-$steps" "$(image koch 7 4096)" 2048,2048 0,0.6,$steps
+    done
+    } | tee "$work/rows"
+    # Exponents: least-squares slopes in log-log of the costs against the
+    # image pixels (size series), the contour points (Koch levels in 4096^2)
+    # and the steps (Koch 7 in 4096^2 with 50, 500 and 1842 steps).
+    slope() { # pattern x-column: slopes of t1, tall, MB_1 against column x
+        grep -E "$1" "$work/rows" | awk -v c="$2" -v name="$3" '
+            { x = log($c); n++; sx += x; sxx += x * x
+              for (k = 0; k < 3; ++k) { y[k] = log($(7 + (k == 2 ? 2 : k))); sy[k] += y[k]; sxy[k] += x * y[k] } }
+            END { d = n * sxx - sx * sx
+                  printf "%-34s time(1 thread) %5.2f  time(all) %5.2f  memory %5.2f\n", name,
+                      (n * sxy[0] - sx * sy[0]) / d, (n * sxy[1] - sx * sy[1]) / d, (n * sxy[2] - sx * sy[2]) / d }'
+    }
+    echo
+    echo "exponents (cost ~ x^e):"
+    slope '^koch7-[0-9]+ ' 2 "Koch 7, x = image pixels"
+    slope '^disc-' 2 "disc, x = image pixels"
+    slope '^koch[3-7]-4096 ' 3 "Koch 3-7 in 4096^2, x = contour"
+    slope '^koch7-4096' 4 "Koch 7 in 4096^2, x = steps"
     ;;
 *)
     echo "usage: bench/whole_process.sh [quick|full|series]" >&2

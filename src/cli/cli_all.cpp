@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "cli_measure.h"
 #include "cli_progress.h"
 #include "cli_table.h"
 #include "core/analysis/analysis_params.h"
@@ -20,6 +21,7 @@
 #include "core/image/dib_file.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
+#include "indexed_twin.h"
 #include "worker_pool.h"
 
 namespace {
@@ -59,19 +61,7 @@ struct CImageJob {
 CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const PARTICLEREGION& region,
                         CParticleAnalysis& analysis)
 {
-    ANALYSISPARAMS params{};
-    params.hDibBlock = job.dib.get();
-    params.bHybrid = opts.hybrid;
-    params.bBoxCount = opts.boxCount;
-    params.bMass = opts.coveringSet;
-    params.fMinStep = opts.minStep;
-    params.fMaxStep = opts.maxStep;
-    params.nSteps = opts.steps;
-    params.nSeedX = region.nSeedX;
-    params.nSeedY = region.nSeedY;
-    params.nParticleColor = opts.particle;
-    params.nBackgroundColor = opts.particle == 0 ? 255 : 0;
-    params.bComputeArea = opts.computeArea;
+    const ANALYSISPARAMS params = MeasureRequest(opts, job.dib.get(), region.nSeedX, region.nSeedY, opts.particle);
 
     CMeasured m;
     m.region = region;
@@ -165,8 +155,12 @@ void CAllRun::Read(CImageJob* job)
         job->dib.reset(DibReadFile(file, &why));
         if (!job->dib)
             error = job->path + ": Couldn't load DIB (" + why + ")";
-        else if (!DibIsAnalysable(job->dib.get()))
-            error = job->path + ": cannot analyse: " + AnalysisFailureText(AnalysisFailure::NotAnalysable);
+        else if (!DibIsAnalysable(job->dib.get())) {
+            // 1- and 4-bit and compressed images: measured on their 8-bit twin.
+            job->dib.reset(DibIndexedTwin(job->dib.get(), &why));
+            if (!job->dib)
+                error = job->path + ": cannot analyse: " + why;
+        }
     } catch (const CFileException& e) {
         error = "cannot read " + std::string(e.what());
     } catch (const std::bad_alloc&) {

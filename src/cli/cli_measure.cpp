@@ -1,5 +1,8 @@
 #include "cli_measure.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +16,8 @@
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
 #include "core/image/dib_indexes.h"
+#include "core/image/grey_threshold.h"
+#include "import/image_import.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
 
@@ -21,6 +26,32 @@ namespace {
 constexpr int kExitMeasured = 0;
 constexpr int kExitNothing = 1;
 constexpr int kExitInput = 2;
+
+// The image decoders below Qt (libtiff) print their own warnings on
+// standard error; every error of this tool is one line of its own.
+class CQuietStderr {
+public:
+    CQuietStderr() : m_saved(::dup(STDERR_FILENO))
+    {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~CQuietStderr()
+    {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    CQuietStderr(const CQuietStderr&) = delete;
+    CQuietStderr& operator=(const CQuietStderr&) = delete;
+
+private:
+    int m_saved;
+};
 
 int Fail(std::ostream& err, int status, const std::string& line)
 {
@@ -38,18 +69,75 @@ bool IsStandardOutput(const std::string& path)
 
 } // namespace
 
+ANALYSISPARAMS MeasureRequest(const CMeasureOptions& opts, HGLOBAL hDib, int32_t seedX, int32_t storedRow,
+                              int32_t particle)
+{
+    ANALYSISPARAMS params{};
+    params.hDibBlock = hDib;
+    params.bHybrid = opts.hybrid;
+    params.bBoxCount = opts.boxCount;
+    params.bMass = opts.coveringSet;
+    params.fMinStep = opts.minStep;
+    params.fMaxStep = opts.maxStep;
+    params.nSteps = opts.steps;
+    params.nSeedX = seedX;
+    params.nSeedY = storedRow;
+    params.nParticleColor = particle;
+    params.nBackgroundColor = particle == 0 ? 255 : 0;
+    params.bComputeArea = opts.computeArea;
+    return params;
+}
+
 int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err)
 {
     const std::string& path = opts.imagePath;
     CGlobalHandle dib;
-    try {
-        CDiskFile file(path, CDiskFile::modeRead);
+    CMeasuredImage image{};
+    if (IsIndexedBitmapFile(path)) {
+        if (opts.haveThreshold || opts.darkParticles || !opts.saveBinary.empty())
+            return Fail(err, kExitInput,
+                        path + ": is an indexed bitmap, measured by its colour indexes; --threshold, "
+                               "--dark-particles and --save-binary apply only to other images");
+        try {
+            CDiskFile file(path, CDiskFile::modeRead);
+            std::string why;
+            dib.reset(DibReadFile(file, &why));
+            if (!dib)
+                return Fail(err, kExitInput, path + ": Couldn't load DIB (" + why + ")");
+        } catch (const CFileException& e) {
+            return Fail(err, kExitInput, "cannot read " + std::string(e.what()));
+        }
+    } else {
+        CGreyImage grey;
         std::string why;
-        dib.reset(DibReadFile(file, &why));
+        bool imported;
+        {
+            CQuietStderr quiet;
+            imported = ImportGreyImage(path, &grey, &why);
+        }
+        if (!imported)
+            return Fail(err, kExitInput, path + ": " + why);
+        image.thresholded = true;
+        image.maxValue = grey.maxValue;
+        image.otsu = opts.thresholdLevel < 0;
+        image.darkParticles = opts.darkParticles;
+        if (!image.otsu && uint32_t(opts.thresholdLevel) > grey.maxValue)
+            return Fail(err, kExitInput,
+                        "--threshold " + std::to_string(opts.thresholdLevel) + " is above the image's scale of 0-" +
+                            std::to_string(grey.maxValue));
+        image.level = image.otsu ? OtsuLevel(GreyHistogram(grey)) : uint32_t(opts.thresholdLevel);
+        dib.reset(DibFromThreshold(grey, image.level, opts.darkParticles));
         if (!dib)
-            return Fail(err, kExitInput, path + ": Couldn't load DIB (" + why + ")");
-    } catch (const CFileException& e) {
-        return Fail(err, kExitInput, "cannot read " + std::string(e.what()));
+            return Fail(err, kExitInput, path + ": out of memory for the two-valued image");
+        if (!opts.saveBinary.empty()) {
+            try {
+                CAtomicFileWriter writer(opts.saveBinary);
+                DibWriteFile(dib.get(), writer.File());
+                writer.Commit();
+            } catch (const CFileException& e) {
+                return Fail(err, kExitInput, "cannot write " + std::string(e.what()));
+            }
+        }
     }
 
     // The core's verdict on what can be measured; this tool only shows it.
@@ -57,7 +145,6 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     if (!why.empty())
         return Fail(err, kExitInput, path + ": cannot analyse: " + why);
 
-    CMeasuredImage image{};
     {
         CGlobalLock lock(dib.get());
         const uint8_t* p = lock.get();
@@ -80,19 +167,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                             ", not the particle value " + std::to_string(image.particle));
     }
 
-    ANALYSISPARAMS params{};
-    params.hDibBlock = dib.get();
-    params.bHybrid = opts.hybrid;
-    params.bBoxCount = opts.boxCount;
-    params.bMass = opts.coveringSet;
-    params.fMinStep = opts.minStep;
-    params.fMaxStep = opts.maxStep;
-    params.nSteps = opts.steps;
-    params.nSeedX = opts.seedX;
-    params.nSeedY = image.height - 1 - opts.seedY;
-    params.nParticleColor = image.particle;
-    params.nBackgroundColor = image.particle == 0 ? 255 : 0;
-    params.bComputeArea = opts.computeArea;
+    const ANALYSISPARAMS params =
+        MeasureRequest(opts, dib.get(), opts.seedX, image.height - 1 - opts.seedY, image.particle);
 
     GRAPHDATA data;
     GraphDataInit(&data);

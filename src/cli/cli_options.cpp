@@ -91,14 +91,17 @@ bool CheckAllOptions(CMeasureOptions* o, std::string* error)
 
 const char* MeasureUsage()
 {
-    return "usage: zandry-measure IMAGE.bmp --seed X,Y [options]\n"
-           "       zandry-measure IMAGE.bmp... --all [options]\n"
-           "Measures the particle under the pixel X,Y (column from the left, row from the top)\n"
-           "of an 8-bit bitmap: contour, perimeter, Feret diameter, area, and the hybrid,\n"
-           "box counting and covering set series.\n"
+    return "usage: zandry-measure IMAGE --seed X,Y [options]\n"
+           "       zandry-measure IMAGE... --all [options]\n"
+           "Measures the particle under the pixel X,Y (column from the left, row from the top):\n"
+           "contour, perimeter, Feret diameter, area, and the hybrid, box counting and covering\n"
+           "set series; with --all, every particle of every image given. Indexed bitmaps (1, 4\n"
+           "or 8 bits, uncompressed or RLE) are measured by their colour indexes; any other\n"
+           "image (24/32-bit bitmaps, PNG, TIFF, JPEG, ...) becomes a two-valued image through\n"
+           "a threshold: particle 255, background 0.\n"
            "\n"
            "options:\n"
-           "  --seed X,Y               the clicked pixel (required)\n"
+           "  --seed X,Y               the clicked pixel (required without --all)\n"
            "  --particle V             particle pixel value 0-255 (default: the seed pixel's value;\n"
            "                           255 with --all)\n"
            "  --limits MIN,MAX,STEPS   step limits as fractions of the Feret diameter and the\n"
@@ -109,6 +112,12 @@ const char* MeasureUsage()
            "  --no-area                do not compute the particle's area\n"
            "  -o FILE.gra              save the measurement as a graph file (-o /dev/stdout\n"
            "                           writes the graph file alone on standard output)\n"
+           "  --threshold otsu|LEVEL   threshold of an image without colour indexes: Otsu's\n"
+           "                           automatic level (default) or a grey level on the image's\n"
+           "                           own scale (0-255, or 0-65535 for 16-bit images);\n"
+           "                           particle pixels are those brighter than the level\n"
+           "  --dark-particles         particle pixels are those at or below the level\n"
+           "  --save-binary FILE.bmp   save the two-valued image as an 8-bit bitmap\n"
            "  --format text|json|csv   report format on standard output (default text; csv or\n"
            "                           json with --all, default csv)\n"
            "  --fit FROM:TO            fit line 1 over the steps FROM to TO (indices from 0) on\n"
@@ -165,6 +174,25 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
         } else if (arg == "--methods") {
             if (!value(&v) || !ParseMethods(v, o, error))
                 return ParseResult::error;
+        } else if (arg == "--threshold") {
+            if (!value(&v))
+                return ParseResult::error;
+            o->haveThreshold = true;
+            if (v == "otsu") {
+                o->thresholdLevel = -1;
+            } else if (!ParseWholeNumber(v, 0, 65535, &o->thresholdLevel)) {
+                *error = "--threshold takes otsu or a grey level from 0 to 65535";
+                return ParseResult::error;
+            }
+        } else if (arg == "--dark-particles") {
+            o->darkParticles = true;
+        } else if (arg == "--save-binary") {
+            if (!value(&o->saveBinary))
+                return ParseResult::error;
+            if (o->saveBinary.empty()) {
+                *error = "--save-binary needs a file name";
+                return ParseResult::error;
+            }
         } else if (arg == "--no-area") {
             o->computeArea = false;
         } else if (arg == "-o") {

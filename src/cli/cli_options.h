@@ -31,6 +31,13 @@ struct CMeasureOptions {
     // Threads: with --all, particles side by side; else the analysis of one
     // particle. 0: one per core (as many as the particle's size pays for).
     int32_t jobs = 0;
+    // Images without colour indexes: the threshold level (-1: Otsu's),
+    // whether particles are darker than it, and where to save the
+    // two-valued image.
+    bool haveThreshold = false;
+    int32_t thresholdLevel = -1;
+    bool darkParticles = false;
+    std::string saveBinary;
     // Fitted lines and page drawings.
     std::vector<CFitRange> fits; // line 1, line 2
     std::string svgPrefix;

@@ -43,6 +43,10 @@ void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
 {
     out << "image        " << opts.imagePath << " (" << image.width << " x " << image.height << ", "
         << image.bitCount << "-bit, " << image.colors << " colours)\n";
+    if (image.thresholded)
+        out << "threshold    level " << image.level << " of 0-" << image.maxValue
+            << (image.otsu ? " (Otsu)" : " (given)") << ", particles "
+            << (image.darkParticles ? "at or below" : "above") << " it\n";
     out << "seed         " << opts.seedX << "," << opts.seedY << " (particle value " << image.particle << ")\n";
     out << "contour      " << d.nContourPts << " points, " << (d.nWidth + 1) << " x " << (d.nHeight + 1)
         << " pixels across\n";
@@ -93,6 +97,16 @@ void WriteJsonReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
     j.Int("bitCount", image.bitCount);
     j.Int("colors", image.colors);
     j.EndObject();
+    if (image.thresholded) {
+        j.BeginObject("threshold");
+        j.Int("level", image.level);
+        j.Int("maxValue", image.maxValue);
+        j.String("method", image.otsu ? "otsu" : "given");
+        j.Bool("darkParticles", image.darkParticles);
+        j.EndObject();
+    } else {
+        j.Null("threshold");
+    }
     j.BeginObject("seed");
     j.Int("x", opts.seedX);
     j.Int("y", opts.seedY);

@@ -12,6 +12,12 @@ struct CMeasuredImage {
     int32_t bitCount;
     int32_t colors;
     int32_t particle; // the particle value measured
+    // Set when the image went through a threshold.
+    bool thresholded = false;
+    uint32_t level = 0;
+    uint32_t maxValue = 255;
+    bool otsu = false;
+    bool darkParticles = false;
 };
 
 void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeasuredImage& image,

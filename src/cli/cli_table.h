@@ -21,8 +21,8 @@ struct CParticleRow {
     int32_t perimeter;
     int32_t feret;
     bool touchesBorder;
-    // Per method page (hybrid, box, mass) and line (1, 2); nothing when the
-    // line has no fit.
+    // Per method page (hybrid, box counting, covering set) and line (1, 2);
+    // nothing when the line has no fit.
     std::array<std::array<std::optional<LINEFIT>, 2>, 3> fits;
 };
 

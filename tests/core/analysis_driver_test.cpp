@@ -50,6 +50,33 @@ TEST(AnalysisDriver, GeneralBarFollowsTheCountedStages)
     }
 }
 
+TEST(AnalysisDriver, MethodStagesRunOnTheirOwn)
+{
+    // Outside Run there is no stage count and no image: the methods still
+    // measure the record they are given and move only the stage bar.
+    GRAPHDATA d;
+    GraphDataInit(&d);
+    d.pContour = std::vector<CONTOURPOINT>{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}};
+    d.nContourPts = 6;
+    d.nWidth = 2;
+    d.nHeight = 1;
+    d.nFeret = 2;
+    d.nSteps = 2;
+    d.pSteps = std::vector<float>{0.5f, 1.0f};
+    CRecordingProgress progress;
+    CParticleAnalysis analysis(&progress);
+    EXPECT_EQ(analysis.RunHybrid(&d), 1);
+    EXPECT_EQ(analysis.RunCoveringSet(true, 255, &d), 1);
+    EXPECT_EQ(analysis.RunCoveringSet(false, 255, &d), 1);
+    EXPECT_EQ(analysis.RunBoxCounting(&d), 1);
+    EXPECT_EQ(*d.pBoxes, (std::vector<float>{6.0f, 2.0f}));
+    EXPECT_EQ(*d.pMass, (std::vector<float>{0.0f, 0.0f}));
+    ASSERT_TRUE(d.pHybrid.has_value());
+    EXPECT_EQ(d.pHybrid->size(), 2u);
+    EXPECT_TRUE(progress.General().empty());
+    EXPECT_EQ(analysis.m_nStagesDone, 4);
+}
+
 TEST(AnalysisDriver, ProgressOfTwoPixelsStepByStep)
 {
     // Derived by hand: the walk makes 11 moves; the Feret search passes both

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp_fixtures.h"
 #include "cli_fixture.h"
 #include "particle_fixture.h"
 #include "samplegen/samplegen.h"
@@ -207,12 +208,14 @@ TEST_F(CliAllTest, BadFilesAreReportedAndSkipped)
     const std::string disc = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(40, 12)));
     const std::string powder = WriteFile("powder.bmp", SampleToBmpFile(MakePowder(200, 4, 3)));
     const std::string junk = WriteFile("junk.bmp", std::vector<uint8_t>(200, 'B'));
+    const std::string rgb = WriteFile("rgb.bmp", MakeBitmapFile(40, 4, 2, 24, 0, 0, 0, 24));
     const std::string missing = Path("missing.bmp");
-    const RunResult r = Run(disc + " " + missing + " " + junk + " " + powder + " --all");
+    const RunResult r = Run(disc + " " + missing + " " + junk + " " + rgb + " " + powder + " --all");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(Lines(r.err), 2) << r.err;
+    EXPECT_EQ(Lines(r.err), 3) << r.err;
     EXPECT_NE(r.err.find(missing + ": No such file"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(junk + ": Couldn't load DIB"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(rgb + ": cannot analyse: "), std::string::npos) << r.err;
     const Table t = ParseCsv(r.out);
     ASSERT_EQ(t.size(), 1u + 1 + 4);
     EXPECT_EQ(t[1][0], disc);
@@ -261,5 +264,29 @@ TEST_F(CliAllTest, StatusAndRefusedOptions)
         EXPECT_EQ(Lines(r.err), 1) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
+    }
+}
+
+// Every indexed encoding gives the table of its uncompressed 8-bit twin.
+TEST_F(CliAllTest, EncodedImagesGiveTheirTwinsTable)
+{
+    const std::string dir = std::string(ZANDRY_SOURCE_DIR) + "/tests/fixtures/inputs/";
+    for (const char* name : {"one_bit", "four_bit", "four_bit_rle4", "eight_bit_rle8", "eight_bit_top_down",
+                             "core_header", "header_124"}) {
+        SCOPED_TRACE(name);
+        const std::string file = dir + name + ".bmp", twin = dir + name + ".twin.bmp";
+        int rows = 0;
+        for (const char* value : {"0", "1"}) {
+            const std::string args = std::string(" --all --particle ") + value + " --fit 1:6 -j 3";
+            const RunResult encoded = Run("'" + file + "'" + args);
+            const RunResult plain = Run("'" + twin + "'" + args);
+            EXPECT_EQ(encoded.status, plain.status) << encoded.err;
+            std::string expected = plain.out;
+            for (size_t at; (at = expected.find(twin)) != std::string::npos;)
+                expected.replace(at, twin.size(), file);
+            EXPECT_EQ(encoded.out, expected);
+            rows += Lines(encoded.out) - 1;
+        }
+        EXPECT_GT(rows, 0);
     }
 }

@@ -27,6 +27,10 @@ protected:
     void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    static std::string Input(const std::string& name)
+    {
+        return std::string(ZANDRY_SOURCE_DIR) + "/tests/fixtures/inputs/" + name;
+    }
 
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const
     {

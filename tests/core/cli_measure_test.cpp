@@ -55,8 +55,12 @@ TEST_F(CliTest, BadInputGivesOneLineAndAStatus)
          "Couldn't load DIB"},
         {"negative width", WriteFile("nw.bmp", MakeBitmapFile(40, -4, 2, 8, 0, 0, 1024, 8)) + " --seed 1,1", 2,
          "DIB is too large"},
-        {"16-bit", WriteFile("16.bmp", MakeBitmapFile(40, 4, 2, 16, 0, 0, 0, 16)) + " --seed 1,1", 2, "16 bits"},
-        {"24-bit", WriteFile("24.bmp", MakeBitmapFile(40, 4, 2, 24, 0, 0, 0, 24)) + " --seed 1,1", 2, "24 bits"},
+        {"huge PNG", Input("hostile_huge.png") + " --seed 1,1", 2, "100000 x 100000"},
+        {"huge TIFF", Input("hostile_huge.tif") + " --seed 1,1", 2, "100000 x 100000"},
+        {"truncated TIFF", Input("hostile_truncated.tif") + " --seed 1,1", 2, "cannot be decoded"},
+        {"level above the scale", Input("shapes_grey8.png") + " --seed 6,14 --threshold 256", 2, "0-255"},
+        {"bad level", Input("shapes_grey8.png") + " --seed 6,14 --threshold half", 2, "--threshold"},
+        {"threshold of an indexed bitmap", good + " --seed 2,1 --threshold 9", 2, "indexed bitmap"},
         {"RLE8 run past its row", WriteFile("rle.bmp", MakeBitmapFile(40, 4, 2, 8, 1, 0, 1024, 8)) + " --seed 1,1", 2,
          "RLE run"},
         {"colour table past the end", WriteFile("ct.bmp", MakeBitmapFile(40, 4, 2, 8, 0, 9000, 1024, 8)) + " --seed 1,1",
@@ -82,6 +86,32 @@ TEST_F(CliTest, BadInputGivesOneLineAndAStatus)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
+}
+
+TEST_F(CliTest, ThresholdedImagesSayTheirLevelAndSaveTheTwoValuedImage)
+{
+    const RunResult otsu = Run(Input("shapes_rgb.png") + " --seed 6,14 --methods none --save-binary " +
+                               Path("binary.bmp") + " -o " + Path("png.gra"));
+    ASSERT_EQ(otsu.status, 0) << otsu.err;
+    EXPECT_NE(otsu.out.find("threshold    level 90 of 0-255 (Otsu), particles above it"), std::string::npos)
+        << otsu.out;
+    // The saved image measures to the same graph file as a bitmap.
+    const RunResult again = Run(Path("binary.bmp") + " --seed 6,14 --methods none -o " + Path("bmp.gra"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out.find("threshold"), std::string::npos);
+    EXPECT_EQ(Slurp(Path("png.gra")), Slurp(Path("bmp.gra")));
+
+    const RunResult given = Run(Input("shapes_grey16.tif") + " --seed 28,12 --threshold 40000 --format json");
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_NE(given.out.find("\"threshold\":{\"level\":40000,\"maxValue\":65535,\"method\":\"given\","
+                             "\"darkParticles\":false}"),
+              std::string::npos)
+        << given.out;
+
+    // Dark particles: the ground becomes the particle, the bright shapes its background.
+    const RunResult dark = Run(Input("shapes_grey8.png") + " --seed 0,0 --methods none --dark-particles");
+    ASSERT_EQ(dark.status, 0) << dark.err;
+    EXPECT_NE(dark.out.find("particles at or below it"), std::string::npos) << dark.out;
 }
 
 TEST_F(CliTest, MeasuresAndSavesTheGraphFile)

@@ -9,12 +9,14 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QtTest>
+#include <unistd.h>
 
 #include "gui/framework/command_ids.h"
 #include "gui/framework/doc_template.h"
 #include "gui/framework/document.h"
 #include "gui/framework/mdi_child_wnd.h"
 #include "gui/framework/new_type_dialog.h"
+#include "gui/framework/recent_file_list.h"
 #include "gui/graph/graph_doc.h"
 #include "core/graph/graph_stream.h"
 #include "core/platform/file.h"
@@ -49,6 +51,18 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A kind of document whose File New can be made to fail.
+class CRefusingDoc : public CDocument {
+public:
+    bool OnNewDocument() override { return !s_bRefuse && CDocument::OnNewDocument(); }
+    static inline bool s_bRefuse = false;
+};
+
+class CBlankView : public CView {
+public:
+    void OnDraw(QPainter*) override {}
+};
+
 } // namespace
 
 class FrameworkDocumentTest : public QObject {
@@ -57,16 +71,20 @@ private slots:
     void fileNewChooserOffersBothKinds();
     void fileNewChooserMakesTheChosenKind();
     void untitledDocumentsAreNumberedPerKind();
+    void failedNewDocumentGivesBackItsNumber();
     void newWindowTitlesCountWindows();
     void windowArrangements();
     void closePromptAnswers_data();
     void closePromptAnswers();
     void saveOfUntitledAsksForANameWithDefaultExtension();
     void openOffersEveryKind();
+    void extensionPicksTheKindInAnyCase();
+    void readOnlyFileIsSavedUnderANewName();
     void exitAsksForEveryModifiedDocument();
     void exitCancelledKeepsEverything();
     void recentFileListKeepsFourInProfile();
     void recentFileThatNoLongerOpensLeavesTheList();
+    void recentFileNamesShowTheirAmpersands();
     void openingAnOpenFileActivatesIt();
     void droppedFilesOpen();
     void reportTexts_data();
@@ -129,6 +147,22 @@ void FrameworkDocumentTest::untitledDocumentsAreNumberedPerKind()
         QCOMPARE(g_pImageTemplate->OpenDocumentFile(QString())->GetTitle(), QStringLiteral("Image1"));
     CTestApp::Settle();
     QCOMPARE(WindowTitles(app.Frame()).mid(0, 2), (QStringList{"Graph1", "Graph2"}));
+}
+
+void FrameworkDocumentTest::failedNewDocumentGivesBackItsNumber()
+{
+    CTestApp app;
+    auto* pTemplate = new CMultiDocTemplate(99, "\nProbe\n\n\n.probe\n\n", CDocTemplate::FactoryAs<CRefusingDoc, CDocument>(),
+                                            CDocTemplate::FactoryAs<CBlankView, CView>());
+    app.App().AddDocTemplate(pTemplate);
+    CRefusingDoc::s_bRefuse = true;
+    QVERIFY(pTemplate->OpenDocumentFile(QString()) == nullptr);
+    CRefusingDoc::s_bRefuse = false;
+    CDocument* pDoc = pTemplate->OpenDocumentFile(QString());
+    QVERIFY(pDoc);
+    QCOMPARE(pDoc->GetTitle(), QStringLiteral("Probe1"));
+    CTestApp::Settle();
+    QCOMPARE(WindowTitles(app.Frame()), QStringList{"Probe1"});
 }
 
 void FrameworkDocumentTest::newWindowTitlesCountWindows()
@@ -310,6 +344,46 @@ void FrameworkDocumentTest::openOffersEveryKind()
     QCOMPARE(int(app.App().GetDocManager().GetDocuments().size()), 1);
 }
 
+void FrameworkDocumentTest::extensionPicksTheKindInAnyCase()
+{
+    CTestApp app;
+    if (!g_pImageTemplate)
+        QSKIP("this build has no image documents, the only other kind");
+    // The image template comes first: a name it took for its own would fail
+    // as a bitmap.
+    const QString path = app.Path("UPPER.GRA");
+    WriteGraphFile(path, 3);
+    CDocument* pDoc = app.App().OpenDocumentFile(path);
+    QVERIFY(pDoc);
+    QCOMPARE(pDoc->GetDocTemplate(), g_pGraphTemplate);
+    QVERIFY(app.Boxes().Texts().isEmpty());
+}
+
+void FrameworkDocumentTest::readOnlyFileIsSavedUnderANewName()
+{
+    if (geteuid() == 0)
+        QSKIP("root may write any file: run as an ordinary user");
+    CTestApp app;
+    const QString path = app.Path("locked.gra");
+    WriteGraphFile(path, 2);
+    const QByteArray before = ReadAll(path);
+    CDocument* pDoc = app.App().OpenDocumentFile(path);
+    QVERIFY(pDoc);
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    pDoc->SetModifiedFlag(true);
+    const QString copy = app.Path("copy.gra");
+    app.Prompts().QueueAnswer(copy);
+    app.Frame()->GetAction(ID_FILE_SAVE)->trigger();
+    CTestApp::Settle();
+    QCOMPARE(int(app.Prompts().Requests().size()), 1);
+    QCOMPARE(app.Prompts().Requests().front().initialName, path);
+    QCOMPARE(pDoc->GetPathName(), copy);
+    QVERIFY(!pDoc->IsModified());
+    QVERIFY(QFileInfo::exists(copy));
+    QCOMPARE(ReadAll(path), before);
+    QVERIFY(!(QFileInfo(path).permissions() & QFileDevice::WriteOwner));
+}
+
 void FrameworkDocumentTest::exitAsksForEveryModifiedDocument()
 {
     CTestApp app;
@@ -406,6 +480,18 @@ void FrameworkDocumentTest::recentFileThatNoLongerOpensLeavesTheList()
     QCOMPARE(app.App().GetRecentFileList()->Paths(), QStringList{keep});
     app.Frame()->GetRecentFileActions().front()->trigger();
     QCOMPARE(app.App().GetDocManager().GetDocuments().front()->GetPathName(), keep);
+}
+
+void FrameworkDocumentTest::recentFileNamesShowTheirAmpersands()
+{
+    // A menu text takes "&&" for a shown "&"; the file's own name is kept.
+    CRecentFileList list(QStringLiteral("Recent File List"), QStringLiteral("File%1"), 4);
+    const QString longDir = "/data/" + QString(40, QLatin1Char('d'));
+    list.Add(longDir + "/R&D.gra");
+    list.Add("/data/Q&A/a&b.gra");
+    QCOMPARE(list.GetDisplayName(0), QStringLiteral("&1 /data/Q&&A/a&&b.gra"));
+    QCOMPARE(list.GetDisplayName(1), "&2 " + longDir.left(37) + ".../R&&D.gra");
+    QCOMPARE(list.Paths().front(), QStringLiteral("/data/Q&A/a&b.gra"));
 }
 
 void FrameworkDocumentTest::openingAnOpenFileActivatesIt()

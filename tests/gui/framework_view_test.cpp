@@ -9,7 +9,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QtTest>
 
 #include "gui/framework/command_ids.h"
@@ -169,6 +171,16 @@ void FrameworkViewTest::scrollViewRangeAndOrigin()
     QVERIFY(visible.width() < 3000 && visible.height() < 2000);
     QCOMPARE(pView->horizontalScrollBar()->maximum(), 3000 - visible.width());
     QCOMPARE(pView->verticalScrollBar()->maximum(), 2000 - visible.height());
+    // A page is the visible area and a line a tenth of it, unless given.
+    QCOMPARE(pView->horizontalScrollBar()->pageStep(), visible.width());
+    QCOMPARE(pView->verticalScrollBar()->pageStep(), visible.height());
+    QCOMPARE(pView->horizontalScrollBar()->singleStep(), visible.width() / 10);
+    QCOMPARE(pView->verticalScrollBar()->singleStep(), visible.height() / 10);
+    pView->SetScrollSizes(MM_TEXT, QSize(3000, 2000), QSize(0, 300), QSize(7, 0));
+    QCOMPARE(pView->horizontalScrollBar()->pageStep(), visible.width());
+    QCOMPARE(pView->verticalScrollBar()->pageStep(), 300);
+    QCOMPARE(pView->horizontalScrollBar()->singleStep(), 7);
+    QCOMPARE(pView->verticalScrollBar()->singleStep(), 30);
     pView->ScrollToPosition(QPoint(120, 45));
     QCOMPARE(pView->GetScrollPosition(), QPoint(120, 45));
     pView->draws.clear();
@@ -259,6 +271,33 @@ void FrameworkViewTest::filePrintAsksThenPrintsEveryPage()
     QCOMPARE(pages, (std::vector<unsigned>{1, 2, 3}));
     QVERIFY(IsPdf(pdf));
     QVERIFY(!pView->bPreviewed);
+
+    // The dialog offers the view's pages; a range chosen in it is what prints.
+    int minPage = 0, maxPage = 0;
+    bool chosen = false;
+    WhenModal<QPrintDialog>([&](QPrintDialog* pDialog) {
+        minPage = pDialog->minPage();
+        maxPage = pDialog->maxPage();
+        auto* pRange = pDialog->findChild<QRadioButton*>("printRange");
+        auto* pFrom = pDialog->findChild<QSpinBox*>("from");
+        auto* pTo = pDialog->findChild<QSpinBox*>("to");
+        if (pRange && pFrom && pTo) {
+            pRange->setChecked(true);
+            pFrom->setValue(2);
+            pTo->setValue(3);
+            chosen = true;
+        }
+        pDialog->accept();
+    });
+    pView->draws.clear();
+    app.Frame()->GetAction(ID_FILE_PRINT)->trigger();
+    QVERIFY(chosen);
+    QCOMPARE(minPage, 1);
+    QCOMPARE(maxPage, 3);
+    pages.clear();
+    for (const DrawRecord& r : Printed(pView))
+        pages.push_back(r.nPage);
+    QCOMPARE(pages, (std::vector<unsigned>{2, 3}));
 }
 
 void FrameworkViewTest::printPreviewDrawsWithTheSameCode()

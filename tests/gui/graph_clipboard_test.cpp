@@ -34,6 +34,17 @@ QList<int32_t> LineEnds(const GRAPHDATA& d)
     return ends;
 }
 
+// Pixels of the widget's drawing that differ from its top-left one.
+int DrawnPixels(QWidget* pWidget)
+{
+    const QImage shot = pWidget->grab().toImage();
+    int drawn = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            drawn += shot.pixel(x, y) != shot.pixel(0, 0);
+    return drawn;
+}
+
 void PutU32(QByteArray& bytes, int offset, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -170,26 +181,22 @@ void GraphClipboardTest::pasteWithoutShownPagesMethodKeepsPage()
     CGraphDoc* pDoc = NewGraphDocWith(GraphRecord(20, 8));
     CGraphView* pView = GraphViewOf(pDoc);
     pView->OnCoveringSetPage();
+    app.Frame()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+    CTestApp::Settle();
+    QVERIFY(DrawnPixels(pView->viewport()) > 1000);
+
     PutOnClipboard(GraphBytes(GraphRecord(20, 8, true, true, false)));
     pView->OnEditPaste();
+    CTestApp::Settle();
     QCOMPARE(pView->m_nPage, 3);
     QVERIFY(!pDoc->m_graphData.pMass.has_value());
     std::unique_ptr<QMenu> pMenu(LoadGraphMenu());
     pView->UpdateGraphMenu(pMenu.get());
     QVERIFY(!pMenu->actions().at(4)->isEnabled()); // Covering Set Method
     QVERIFY(pMenu->actions().at(6)->isEnabled());  // the editor: still a method page
-
     // The page shows nothing: no frame, no marks.
-    app.Frame()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
-    CTestApp::Settle();
-    const QImage shot = pView->viewport()->grab().toImage();
-    const QRgb background = shot.pixel(0, 0);
-    int differing = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            differing += shot.pixel(x, y) != background;
-    QCOMPARE(differing, 0);
+    QCOMPARE(DrawnPixels(pView->viewport()), 0);
 }
 
 void GraphClipboardTest::copyGrayedOnEmptyDocumentPasteFollowsClipboard()

@@ -5,13 +5,16 @@
 #include <QMdiSubWindow>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <sys/resource.h>
 
 #include "gui/framework/command_ids.h"
 #include "gui/graph/graph_doc.h"
+#include "gui/graph/graph_view.h"
 #include "core/graph/graph_stream.h"
 #include "core/platform/file.h"
+#include "support/graph_records.h"
 #include "support/test_app.h"
 
 namespace {
@@ -39,14 +42,6 @@ GRAPHDATA SampleResult()
     return data;
 }
 
-QByteArray StreamBytes(const GRAPHDATA& data)
-{
-    CMemFile file;
-    GraphStreamWrite(data, file);
-    const std::vector<uint8_t>& bytes = file.Data();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -57,11 +52,6 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-CGraphDoc* NewGraphDoc()
-{
-    return static_cast<CGraphDoc*>(g_pGraphTemplate->OpenDocumentFile(QString()));
 }
 
 // Files may grow to `bytes` only while it lives (root ignores permissions,
@@ -98,6 +88,7 @@ private slots:
     void faultAtEveryByte();
     void refusedStreamsOpenNoDocument_data();
     void refusedStreamsOpenNoDocument();
+    void modifiedFlagFollowsItsEvents();
 };
 
 void GraphDocumentTest::emptyDocumentSavesHeaderOfZeros()
@@ -127,7 +118,7 @@ void GraphDocumentTest::saveOpenSaveRoundTripIsByteExact()
 {
     CTestApp app;
     GRAPHDATA result = SampleResult();
-    const QByteArray expected = StreamBytes(result);
+    const QByteArray expected = GraphBytes(result);
     CGraphDoc* pDoc = NewGraphDoc();
     QVERIFY(pDoc->TakeGraphData(&result));
     const QString first = app.Path("first.gra");
@@ -188,7 +179,7 @@ void GraphDocumentTest::failedWriteKeepsOldFileAndModifiedFlag()
     GRAPHDATA oldData;
     GraphDataInit(&oldData);
     oldData.nWidth = 99;
-    const QByteArray old = StreamBytes(oldData);
+    const QByteArray old = GraphBytes(oldData);
     QVERIFY(WriteBytes(path, old));
     CGraphDoc* pDoc = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(path));
     QVERIFY(pDoc);
@@ -209,7 +200,7 @@ void GraphDocumentTest::failedWriteKeepsOldFileAndModifiedFlag()
 
     // With room again the same save goes through.
     QVERIFY(pDoc->DoFileSave());
-    QCOMPARE(ReadAll(path), StreamBytes(SampleResult()));
+    QCOMPARE(ReadAll(path), GraphBytes(SampleResult()));
     QVERIFY(!pDoc->IsModified());
 }
 
@@ -234,7 +225,7 @@ void GraphDocumentTest::takeGraphDataRefusesDisagreeingCounts()
 void GraphDocumentTest::faultAtEveryByte()
 {
     CTestApp app;
-    const QByteArray stream = StreamBytes(SampleResult());
+    const QByteArray stream = GraphBytes(SampleResult());
     const QString source = app.Path("copy.gra"); // an open file would only be activated
     QVERIFY(WriteBytes(source, stream));
     QVERIFY(WriteBytes(app.Path("in.gra"), stream));
@@ -242,7 +233,7 @@ void GraphDocumentTest::faultAtEveryByte()
     GRAPHDATA oldData;
     GraphDataInit(&oldData);
     oldData.nWidth = 99;
-    const QByteArray old = StreamBytes(oldData);
+    const QByteArray old = GraphBytes(oldData);
     QVERIFY(WriteBytes(target, old));
     CGraphDoc* pDoc = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(app.Path("in.gra")));
     QVERIFY(pDoc);
@@ -311,6 +302,58 @@ void GraphDocumentTest::refusedStreamsOpenNoDocument()
     QVERIFY(app.App().GetDocManager().GetDocuments().empty());
     QCOMPARE(int(app.Frame()->GetMdiArea()->subWindowList().size()), 0);
     QVERIFY(app.App().GetRecentFileList()->Paths().isEmpty());
+}
+
+// The document's events in turn, the flag after each. Drawing turns the
+// clicks stored as pending ends into step indices without touching it.
+void GraphDocumentTest::modifiedFlagFollowsItsEvents()
+{
+    CTestApp app;
+    CGraphDoc* pDoc = NewGraphDoc();
+    QVERIFY(pDoc);
+    CTestApp::Settle();
+    CGraphView* pView = GraphViewOf(pDoc);
+    QVERIFY(pView);
+    pView->m_nPage = 2;
+    const QString path = app.Path("flag.gra");
+    GRAPHDATA result = SampleResult();
+
+    auto drawWithClicks = [&] {
+        GRAPHDATA& d = pDoc->m_graphData;
+        d.nLines[2] = 1;
+        d.xLine1From[2] = -(pView->width() / 3);
+        d.xLine1To[2] = -(pView->width() * 2 / 3);
+        pView->viewport()->grab();
+        return d.xLine1From[2] >= 0 && d.xLine1To[2] >= 0;
+    };
+    auto failedSave = [&] {
+        CFileSizeLimit limit(100); // the stream is longer than that
+        return limit.ok() && !pDoc->DoSave(path, true);
+    };
+    struct Event {
+        const char* what;
+        std::function<bool()> happen; // false when the event itself went wrong
+        bool modified;
+    };
+    const Event events[] = {
+        {"new document", [] { return true; }, false},
+        {"TakeGraphData", [&] { return pDoc->TakeGraphData(&result); }, true},
+        {"drawing resolves pending ends", drawWithClicks, true},
+        {"failed save", failedSave, true},
+        {"successful save", [&] { return pDoc->DoSave(path, true); }, false},
+        {"drawing resolves pending ends", drawWithClicks, false},
+        {"failed save", failedSave, false},
+    };
+    for (const Event& e : events) {
+        QVERIFY2(e.happen(), e.what);
+        QVERIFY2(pDoc->IsModified() == e.modified, e.what);
+    }
+    QCOMPARE(app.Boxes().Texts(), (QStringList{"Failed to save document.", "Failed to save document."}));
+
+    pDoc->OnCloseDocument();
+    auto* pOpened = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(path));
+    QVERIFY(pOpened);
+    QVERIFY2(!pOpened->IsModified(), "successful open");
 }
 
 QTEST_MAIN(GraphDocumentTest)

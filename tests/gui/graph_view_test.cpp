@@ -1,7 +1,9 @@
 // The graph view: its context menu and the rules that gray it, the page
 // commands, the graph editor, the pick cursors and the clicks that store
 // line ends, and two views of one document keeping their own pages.
+#include <QClipboard>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +36,17 @@ public:
     }
     int count = 0;
 };
+
+// Pixels of the widget's drawing that differ from its top-left one.
+int DrawnPixels(QWidget* pWidget)
+{
+    const QImage shot = pWidget->grab().toImage();
+    int drawn = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            drawn += shot.pixel(x, y) != shot.pixel(0, 0);
+    return drawn;
+}
 
 // The enabled state of the menu's items in menu order, separators left out.
 QList<bool> EnabledItems(const QMenu* pMenu)
@@ -204,14 +217,16 @@ void GraphViewTest::emptyDocumentGraysMenuAndDrawsNothing()
     QTest::mouseClick(pView->viewport(), Qt::RightButton, {}, QPoint(30, 30));
     QTRY_COMPARE(enabled, QList<bool>(5, false));
 
-    const QImage shot = pView->viewport()->grab().toImage();
-    QVERIFY(!shot.isNull());
-    const QRgb background = shot.pixel(0, 0);
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (shot.pixel(x, y) != background)
-                QFAIL(qPrintable(QStringLiteral("drawn at %1,%2").arg(x).arg(y)));
+    QCOMPARE(DrawnPixels(pView->viewport()), 0);
     QVERIFY(!pView->CanCopy());
+
+    // The same window draws once its record holds a measurement.
+    auto* pData = new QMimeData;
+    pData->setData(QStringLiteral("VuRaver"), GraphBytes(GraphRecord(40, 20)));
+    QGuiApplication::clipboard()->setMimeData(pData);
+    pView->OnEditPaste();
+    CTestApp::Settle();
+    QVERIFY(DrawnPixels(pView->viewport()) > 1000);
 }
 
 void GraphViewTest::pickStates_data()
@@ -382,8 +397,10 @@ void GraphViewTest::editorDialogLayoutAndPlace()
     bool checked = true, enterAccepted = true, isDefault = true, radioTabStop = true, exclusive = false;
     QString title = "?";
     QRect frame, screen;
+    QWidget* pOwner = nullptr;
     RunEditor(pView, [&](CGraphEditDlg* pDlg) {
         title = pDlg->windowTitle();
+        pOwner = pDlg->parentWidget();
         checked = pDlg->GetOneLine()->isChecked() || pDlg->GetTwoLines()->isChecked();
         frame = pDlg->frameGeometry();
         screen = pDlg->screen()->availableGeometry();
@@ -398,6 +415,7 @@ void GraphViewTest::editorDialogLayoutAndPlace()
         pDlg->reject();
     });
     QVERIFY(title.isEmpty());
+    QCOMPARE(pOwner, static_cast<QWidget*>(app.Frame())); // the view passes none
     QVERIFY(!checked);
     QVERIFY(!isDefault);
     QVERIFY(!enterAccepted);

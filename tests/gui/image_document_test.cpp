@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
-#include <QBuffer>
 #include <QMdiArea>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -23,6 +21,7 @@
 #include "gui/image/zandry_view.h"
 #include "samplegen/samplegen.h"
 #include "support/image_app.h"
+#include "support/qt_bmp.h"
 
 namespace {
 
@@ -66,11 +65,7 @@ QByteArray ColourFile()
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 7; ++x)
             image.setPixel(x, y, qRgb(x * 30, y * 60, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "bmp").write(image);
-    return bytes;
+    return QtBmp(image);
 }
 
 // An 8-bit 5 x 3 bitmap with a 12-byte core header and 3-byte colour entries.

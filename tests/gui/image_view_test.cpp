@@ -188,6 +188,18 @@ bool ReadPdfImage(const QByteArray& pdf, PdfImage* pImage)
     return images == 1 && placed;
 }
 
+// Counts the paint events a widget receives.
+class CPaintCounter : public QObject {
+public:
+    explicit CPaintCounter(QWidget* pWidget) { pWidget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
 } // namespace
 
 class ImageViewTest : public QObject {
@@ -304,6 +316,25 @@ private slots:
                 shownAs.setPixel(x, y, qRgb(g, g, g));
             }
         CompareShown(pOther, shownAs, QPoint(0, 0));
+    }
+
+    // The other windows of the image repaint by themselves after a paste:
+    // side by side, so that no repaint of the pasting window reaches them.
+    void pasteRepaintsEveryViewOfTheImage()
+    {
+        CImageApp a;
+        CZandryDoc* pDoc = a.Open("a.bmp", Bytes(SampleToBmpFile(Picture(40, 30))));
+        QVERIFY(pDoc);
+        CZandryView* pOther = a.NewWindow(pDoc);
+        a.app->m_pMainWnd->OnWindowTile();
+        QVERIFY(QTest::qWaitForWindowExposed(a.app->m_pMainWnd));
+        auto placed = [&a](QWidget* w) { return QRect(w->mapTo(a.app->m_pMainWnd, QPoint(0, 0)), w->size()); };
+        QVERIFY(!placed(CImageApp::ViewOf(pDoc)).intersects(placed(pOther)));
+        QTest::qWait(50);
+        CPaintCounter counter(pOther->viewport());
+        QGuiApplication::clipboard()->setImage(ColourImage(25, 15));
+        CImageApp::ViewOf(pDoc)->OnEditPaste();
+        QTRY_VERIFY(counter.paints > 0);
     }
 
     // A program that offers only a picture: pasting makes it the image.

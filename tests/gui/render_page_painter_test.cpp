@@ -2,11 +2,13 @@
 // the figure shows.
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QSvgRenderer>
 #include <QtTest>
 
 #include "core/render/graph_page.h"
 #include "core/render/svg_writer.h"
+#include "gui/render/page_font.h"
 #include "gui/render/page_painter.h"
 #include "support/graph_fixture.h"
 
@@ -102,6 +104,9 @@ class RenderPagePainterTest : public QObject {
 private slots:
     void screenEqualsFigure_data();
     void screenEqualsFigure();
+    void stampedMarksEqualDrawnRings();
+    void fontsAreTheFaceAtTheirCellHeight_data();
+    void fontsAreTheFaceAtTheirCellHeight();
 };
 
 void RenderPagePainterTest::screenEqualsFigure_data()
@@ -172,6 +177,73 @@ void RenderPagePainterTest::screenEqualsFigure()
         const bool expected = ink == Ink::black || (page != 0 && (ink == Ink::red || ink == Ink::blue));
         QCOMPARE(ab.ink > 0, expected);
     }
+}
+
+// On a pixel device the marks are stamped from one small picture; on any
+// other (a picture replayed here, a printer) each is drawn as its rings.
+// Both give the same pixels, overlapping marks included.
+void RenderPagePainterTest::stampedMarksEqualDrawnRings()
+{
+    CPrimitiveList prims;
+    prims.emplace_back(PrimSheet{PAGERECT{0, 0, 120, 60}});
+    for (int i = 0; i < 12; ++i)
+        prims.emplace_back(PrimMark{10 + 7 * i, 20 + (i % 3) * 4, 6, 3});
+    prims.emplace_back(PrimMark{100, 45, 9, 4});
+    const QImage stamped = Painted(prims, 120, 60);
+
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        PaintPage(&painter, prims);
+    }
+    QImage drawn = Blank(120, 60);
+    {
+        QPainter painter(&drawn);
+        picture.play(&painter);
+    }
+    int worst = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const QRgb a = stamped.pixel(x, y), b = drawn.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    // Two roundings to 8 bits instead of one.
+    QVERIFY2(worst <= 2, qPrintable(QString("%1 levels apart").arg(worst)));
+}
+
+void RenderPagePainterTest::fontsAreTheFaceAtTheirCellHeight_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("title, screen") << 46 << 28 << false << 96;
+    QTest::newRow("labels, screen") << 23 << 9 << false << 96;
+    QTest::newRow("captions, screen") << 28 << 14 << true << 96;
+    QTest::newRow("narrow text column") << 37 << 9 << false << 96;
+    QTest::newRow("title, 600 dpi") << 280 << 170 << false << 600;
+}
+
+// "Times New Roman" is the Liberation face of the same metrics; the cell
+// (ascent + descent) is the asked height on any resolution.
+void RenderPagePainterTest::fontsAreTheFaceAtTheirCellHeight()
+{
+    QFETCH(int, height);
+    QFETCH(int, width);
+    QFETCH(bool, italic);
+    QFETCH(int, dpi);
+    QImage device(10, 10, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QFont font = PageFont(PrimFont{height, width, 400, italic, FontFamily::swiss, "Times New Roman"}, &device);
+    const QFontMetricsF metrics(font, &device);
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(QFontInfo(font).italic(), italic);
+    QVERIFY2(std::abs(metrics.ascent() + metrics.descent() - height) <= 1.0,
+             qPrintable(QString::number(metrics.ascent() + metrics.descent())));
+    // The width is the SVG drawing's: screenEqualsFigure holds every text's
+    // extent to the figure's.
 }
 
 QTEST_MAIN(RenderPagePainterTest)

@@ -46,7 +46,8 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
     std::vector<std::vector<uint64_t>> scratch(size_t(std::max(nThreads, 1)));
     pData->pBoxes = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
         // The small sides, which take every point and the largest bit
-        // planes, as one group; then the rest a few sides at a time.
+        // planes, as one group; then the rest in as many groups as keep
+        // the threads busy (one, on one thread: they share their pass).
         BoxCounter c;
         c.groups.push_back(0);
         size_t k = 0;
@@ -54,8 +55,10 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
             ++k;
         if (k > 0)
             c.groups.push_back(k);
-        for (; k < sizes.Count();) {
-            k = std::min(sizes.Count(), k + CContourCells::kLanes);
+        const size_t per = nThreads > 1 ? std::max<size_t>(8, (sizes.Count() - k) / (4 * size_t(nThreads)) + 1)
+                                        : sizes.Count();
+        while (k < sizes.Count()) {
+            k = std::min(sizes.Count(), k + per);
             c.groups.push_back(k);
         }
         c.count = [&](size_t k0, size_t k1, uint64_t* out, int slot) {
@@ -74,24 +77,24 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
     pData->pMass = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
         // The grid area: every box of every side, clipped to the image.
         int64_t x0 = m_nMinX, y0 = m_nMinY;
-        int64_t x1 = std::min<int64_t>(m_nWidth, m_nMinX + sizes.Reach(w));
-        int64_t y1 = std::min<int64_t>(m_nHeight, m_nMinY + sizes.Reach(h));
+        int64_t x1 = std::min<int64_t>(m_work.m_nWidth, m_nMinX + sizes.Reach(w));
+        int64_t y1 = std::min<int64_t>(m_work.m_nHeight, m_nMinY + sizes.Reach(h));
         if (bFilled) {
             // Only the filled pixels count, and they lie inside the fill's box.
-            x0 = std::max<int64_t>(x0, FillMinX());
-            y0 = std::max<int64_t>(y0, FillMinY());
-            x1 = std::min<int64_t>(x1, int64_t(FillMaxX()) + 1);
-            y1 = std::min<int64_t>(y1, int64_t(FillMaxY()) + 1);
-        } else if (!m_pBits || value < 0 || value > 255) {
+            x0 = std::max<int64_t>(x0, m_work.FillMinX());
+            y0 = std::max<int64_t>(y0, m_work.FillMinY());
+            x1 = std::min<int64_t>(x1, int64_t(m_work.FillMaxX()) + 1);
+            y1 = std::min<int64_t>(y1, int64_t(m_work.FillMaxY()) + 1);
+        } else if (!m_work.m_pBits || value < 0 || value > 255) {
             x1 = x0; // nothing can be marked
         }
         x1 = std::max(x0, x1);
         y1 = std::max(y0, y1);
         table.Init(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
         if (bFilled)
-            table.BuildFromRuns(FillRuns(), nThreads);
+            table.BuildFromRuns(m_work.FillRuns(), nThreads);
         else if (x1 > x0)
-            table.BuildFromPixels(m_pBits, size_t(m_nRowBytes), uint8_t(value), nThreads);
+            table.BuildFromPixels(m_work.m_pBits, size_t(m_work.m_nRowBytes), uint8_t(value), nThreads);
         BoxCounter c;
         for (size_t k = 0; k <= sizes.Count(); ++k)
             c.groups.push_back(k);

@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cstdlib>
 
-CContourCells::CContourCells(const CONTOURPOINT* p, size_t n, int32_t w, int32_t h) : m_p(p), m_n(n), m_w(w), m_h(h), m_runs(p, n)
+CContourCells::CContourCells(const CONTOURPOINT* p, size_t n, int32_t w, int32_t h) : m_p(p), m_n(n), m_w(w), m_h(h)
 {
     int64_t stride = 0;
     for (size_t j = 1; j < n; ++j)
         stride = std::max({stride, std::abs(int64_t(p[j].x) - p[j - 1].x), std::abs(int64_t(p[j].y) - p[j - 1].y)});
     m_stride = stride;
+    auto grow = [](Box& b, const Box& o) {
+        b.x0 = std::min(b.x0, o.x0);
+        b.y0 = std::min(b.y0, o.y0);
+        b.x1 = std::max(b.x1, o.x1);
+        b.y1 = std::max(b.y1, o.y1);
+    };
+    m_runs8.assign((n + 7) / 8, Box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
+    for (size_t j = 0; j < n; ++j)
+        grow(m_runs8[j / 8], Box{p[j].x, p[j].y, p[j].x, p[j].y});
+    m_runs64.assign((n + 63) / 64, Box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
+    for (size_t r = 0; r < m_runs8.size(); ++r)
+        grow(m_runs64[r / 8], m_runs8[r]);
 }
 
 namespace {
@@ -54,62 +66,76 @@ uint64_t CContourCells::CountEvery(int32_t b, uint64_t* seen) const
 
 void CContourCells::CountBoxes(const int32_t* sides, size_t count, uint64_t* out, std::vector<uint64_t>* scratch) const
 {
-    for (size_t k0 = 0; k0 < count;) {
-        // Up to kLanes sides at a time, each with its own bit plane.
-        struct Lane {
-            Divider div;
-            int64_t b = 1, cols = 1;
-            size_t j = 0, base = 0;
-            uint64_t count = 0;
-        } lanes[kLanes];
-        size_t nLanes = 0, words = 0;
-        const bool skip = sides[k0] >= kSkipFrom && m_stride > 0;
-        for (; k0 + nLanes < count && nLanes < (skip ? kLanes : 1); ++nLanes) {
-            const int32_t b = std::max(sides[k0 + nLanes], 1);
-            Lane& l = lanes[nLanes];
-            l.div = Divider(b);
-            l.b = b;
-            l.cols = int64_t(std::max(m_w, 0)) / b + 1;
-            l.base = words;
-            words += BitWords(l.cols, int64_t(std::max(m_h, 0)) / b + 1);
-        }
+    if (m_w < 0 || m_h < 0 || m_n == 0) {
+        std::fill_n(out, count, 0);
+        return;
+    }
+    // The small sides one by one, every point.
+    size_t k0 = 0;
+    for (; k0 < count && (sides[k0] < kSkipFrom || m_stride == 0); ++k0) {
+        const int32_t b = std::max(sides[k0], 1);
+        const size_t words = BitWords(int64_t(m_w) / b + 1, int64_t(m_h) / b + 1);
         if (scratch->size() < words)
             scratch->resize(words);
-        uint64_t* seen = scratch->data();
-        std::fill_n(seen, words, 0);
-        if (m_w < 0 || m_h < 0) {
-            // No box origin at all.
-        } else if (!skip) {
-            lanes[0].count = CountEvery(int32_t(lanes[0].b), seen);
-        } else {
-            for (size_t active = nLanes; active > 0;) {
-                active = 0;
-                for (size_t k = 0; k < nLanes; ++k) {
-                    Lane& l = lanes[k];
-                    if (l.j >= m_n)
-                        continue;
-                    ++active;
-                    const int64_t x = m_p[l.j].x, y = m_p[l.j].y;
-                    if (x < 0 || y < 0 || x > m_w || y > m_h) {
-                        ++l.j;
-                        continue;
-                    }
-                    const int64_t cx = l.div(x), cy = l.div(y);
-                    const uint64_t cell = l.base * 64 + uint64_t(cy * l.cols + cx);
-                    const uint64_t bit = uint64_t(1) << (cell & 63);
-                    l.count += (seen[cell >> 6] & bit) == 0;
-                    seen[cell >> 6] |= bit;
-                    // Every point up to `margin` away in x and y lies in the same box.
-                    const int64_t x0 = cx * l.b, y0 = cy * l.b;
-                    const int64_t margin = std::min({x - x0, x0 + l.b - 1 - x, y - y0, y0 + l.b - 1 - y});
-                    l.j += size_t(m_stride == 1 ? margin : margin / m_stride) + 1;
-                    if (l.j < m_n)
-                        l.j = m_runs.PassInside(l.j, int32_t(x0), int32_t(y0), int32_t(x0 + l.b - 1), int32_t(y0 + l.b - 1));
-                }
-            }
-        }
-        for (size_t k = 0; k < nLanes; ++k)
-            out[k0 + k] = m_w < 0 || m_h < 0 || m_n == 0 ? 0 : lanes[k].count;
-        k0 += nLanes;
+        std::fill_n(scratch->data(), words, 0);
+        out[k0] = CountEvery(b, scratch->data());
     }
+    if (k0 == count)
+        return;
+    // The larger ones walk the contour together, a block of points at a
+    // time, so that the block, its runs and every side's bit plane (small
+    // for these sides) are read from the cache.
+    struct Walk {
+        Divider div;
+        int64_t b, cols;
+        size_t j, base;
+        uint64_t count;
+    };
+    std::vector<Walk> walks;
+    walks.reserve(count - k0);
+    size_t words = 0;
+    for (size_t k = k0; k < count; ++k) {
+        const int64_t b = std::max(sides[k], 1);
+        const int64_t cols = int64_t(m_w) / b + 1;
+        walks.push_back({Divider(b), b, cols, 0, words * 64, 0});
+        words += BitWords(cols, int64_t(m_h) / b + 1);
+    }
+    if (scratch->size() < words)
+        scratch->resize(words);
+    uint64_t* seen = scratch->data();
+    std::fill_n(seen, words, 0);
+    auto inside = [](const Box& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        return r.x0 >= x0 && r.x1 <= x1 && r.y0 >= y0 && r.y1 <= y1;
+    };
+    constexpr size_t kBlock = 4096; // points per block: 32 KB
+    for (size_t end = std::min(m_n, kBlock);; end = std::min(m_n, end + kBlock)) {
+        for (Walk& l : walks) {
+            size_t j = l.j;
+            while (j < end) {
+                const int64_t x = m_p[j].x, y = m_p[j].y;
+                if (x < 0 || y < 0 || x > m_w || y > m_h) {
+                    ++j;
+                    continue;
+                }
+                const int64_t cx = l.div(x), cy = l.div(y);
+                const uint64_t cell = l.base + uint64_t(cy * l.cols + cx);
+                const uint64_t bit = uint64_t(1) << (cell & 63);
+                l.count += (seen[cell >> 6] & bit) == 0;
+                seen[cell >> 6] |= bit;
+                // Every point up to `margin` away in x and y lies in the same box.
+                const int64_t x0 = cx * l.b, y0 = cy * l.b;
+                const int64_t margin = std::min(std::min(x - x0, x0 + l.b - 1 - x), std::min(y - y0, y0 + l.b - 1 - y));
+                j += size_t(m_stride == 1 ? margin : margin / m_stride) + 1;
+                // Then whole runs of 8 or 64 points inside the box.
+                const int32_t bx0 = int32_t(x0), by0 = int32_t(y0), bx1 = int32_t(x0 + l.b - 1), by1 = int32_t(y0 + l.b - 1);
+                while (j < m_n && inside(m_runs8[j >> 3], bx0, by0, bx1, by1))
+                    j = inside(m_runs64[j >> 6], bx0, by0, bx1, by1) ? ((j >> 6) + 1) << 6 : ((j >> 3) + 1) << 3;
+            }
+            l.j = j;
+        }
+        if (end == m_n)
+            break;
+    }
+    for (size_t k = k0; k < count; ++k)
+        out[k] = walks[k - k0].count;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/analysis/hybrid_walk.h"
 #include "core/graph/graph_data.h"
 
 class CContourCells {
@@ -26,8 +25,6 @@ public:
     // Below this side nearly every point starts a box of its own, and the
     // points are simply taken one by one.
     static constexpr int32_t kSkipFrom = 16;
-    // Sides counted together, so that their walks overlap in the processor.
-    static constexpr size_t kLanes = 8;
 
 private:
     // One side, every point.
@@ -40,6 +37,10 @@ private:
     // one stay within its box for as many steps as its margin to the box
     // edge divided by this.
     int64_t m_stride = 1;
-    // Bounding boxes of runs of points, to pass whole runs inside a box.
-    CContourBoxes m_runs;
+    // Bounding boxes of aligned runs of 8 and of 64 points, to pass whole
+    // runs inside a box.
+    struct Box {
+        int32_t x0, y0, x1, y1;
+    };
+    std::vector<Box> m_runs8, m_runs64;
 };

@@ -5,8 +5,8 @@ int CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pD
 {
     const int32_t value = pParams->nParticleColor;
     auto particle = [&](int32_t x, int32_t y) {
-        return IsInside(x, y) && m_pBits &&
-               m_pBits[size_t(y) * size_t(m_nRowBytes) + size_t(x)] == value;
+        return m_work.IsInside(x, y) && m_work.m_pBits &&
+               m_work.m_pBits[size_t(y) * size_t(m_work.m_nRowBytes) + size_t(x)] == value;
     };
 
     // Start at the lowest particle pixel of the seed's vertical run; the
@@ -24,7 +24,7 @@ int CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pD
     int64_t moves = 0;
     // The walk never leaves the one-pixel ring around the image, so a closed
     // walk has fewer moves than it has (position, direction) states.
-    const int64_t cap = 4 * (int64_t(m_nWidth) + 2) * (int64_t(m_nHeight) + 2) + 16;
+    const int64_t cap = 4 * (int64_t(m_work.m_nWidth) + 2) * (int64_t(m_work.m_nHeight) + 2) + 16;
     static const int32_t kDx[5] = {0, 0, 1, 0, -1};
     static const int32_t kDy[5] = {0, 1, 0, -1, 0};
     while (!(px == tx && py == ty && moves >= 5) && moves <= cap) {

@@ -29,7 +29,7 @@ namespace {
 // cache line.
 std::vector<size_t> Bands(size_t w, int nThreads)
 {
-    const size_t n = std::max<size_t>(1, std::min<size_t>(size_t(std::max(nThreads, 1)), w / 4096 + 1));
+    const size_t n = std::max<size_t>(1, std::min<size_t>(size_t(std::max(nThreads, 1)), w / 256 + 1));
     std::vector<size_t> edges{0};
     for (size_t k = 1; k < n; ++k)
         edges.push_back(std::min(w, (w * k / n + 31) & ~size_t(31)));

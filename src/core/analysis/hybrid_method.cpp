@@ -18,10 +18,13 @@ int CParticleAnalysis::RunHybrid(GRAPHDATA* pData)
     // Steps go in groups that share their pass over the contour; groups go
     // to the threads, and the stage bar moves step by step as each group's
     // lengths are known.
-    constexpr int32_t kGroup = 64;
+    // On several threads the groups are smaller, so that the shortest
+    // steps, which take the longest, are shared out too.
+    const int nThreads = ThreadsFor(int64_t(n) * usable / 16);
+    const int32_t kGroup = nThreads > 1 ? 8 : 64;
     const size_t nGroups = size_t((usable + kGroup - 1) / kGroup);
     RunTasks(
-        ThreadsFor(int64_t(n) * usable / 16), nGroups,
+        nThreads, nGroups,
         [&](size_t g, int) {
             const int32_t s0 = int32_t(g) * kGroup, count = std::min(kGroup, usable - s0);
             const std::vector<float> group =

@@ -32,14 +32,14 @@ const char* AnalysisFailureText(AnalysisFailure f)
 
 std::string CParticleAnalysis::GetFailureText() const
 {
-    if (m_failure == AnalysisFailure::NotAnalysable && !WhyNotAttached().empty())
-        return WhyNotAttached();
+    if (m_failure == AnalysisFailure::NotAnalysable && !m_work.WhyNotAttached().empty())
+        return m_work.WhyNotAttached();
     return AnalysisFailureText(m_failure);
 }
 
 CParticleAnalysis::CParticleAnalysis(CProgressTarget* pProgress) : m_pProgress(pProgress ? pProgress : &m_silent) {}
 
-CParticleAnalysis::~CParticleAnalysis() { Release(); }
+CParticleAnalysis::~CParticleAnalysis() { m_work.Release(); }
 
 void CParticleAnalysis::StageDone()
 {
@@ -98,16 +98,16 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
     };
     if (!pParams || !pData || !pParams->hDibBlock)
         return refuseEarly(AnalysisFailure::NoImage);
-    if (!Attach(pParams->hDibBlock, true))
+    if (!m_work.Attach(pParams->hDibBlock, true))
         return refuseEarly(AnalysisFailure::NotAnalysable);
     // From here on every return unlocks: the block is locked for this run only.
     struct Unlocker {
         CWorkImage* p;
         ~Unlocker() { p->Release(); }
-    } unlocker{this};
+    } unlocker{&m_work};
 
     int32_t seed;
-    if (!GetPixel(pParams->nSeedX, pParams->nSeedY, &seed))
+    if (!m_work.GetPixel(pParams->nSeedX, pParams->nSeedY, &seed))
         return refuseEarly(AnalysisFailure::SeedOutside);
     if (seed != pParams->nParticleColor)
         return refuseEarly(AnalysisFailure::SeedNotParticle);

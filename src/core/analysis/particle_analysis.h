@@ -28,11 +28,15 @@ enum class AnalysisFailure {
 // One English sentence fragment saying why a run did not happen.
 const char* AnalysisFailureText(AnalysisFailure f);
 
-class CParticleAnalysis : public CWorkImage {
+// The driver holds its working image rather than being one, so that each
+// stage works through the image's own interface and can take its fastest way.
+class CParticleAnalysis {
 public:
     // A null target is replaced by a silent one.
     explicit CParticleAnalysis(CProgressTarget* pProgress = nullptr);
-    ~CParticleAnalysis() override;
+    ~CParticleAnalysis();
+    CParticleAnalysis(const CParticleAnalysis&) = delete;
+    CParticleAnalysis& operator=(const CParticleAnalysis&) = delete;
 
     // Non-zero when the analysis ran and filled the record. Zero when it did
     // not: GetFailure says why, and the record is left cleared (the method
@@ -61,6 +65,9 @@ public:
     int RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData);
     int RunBoxCounting(GRAPHDATA* pData);
 
+    // The working image; attached to the clicked image only while Run runs.
+    const CWorkImage& WorkImage() const { return m_work; }
+
     int32_t m_nStages = 0;
     int32_t m_nStagesDone = 0;
     // Contour bounding box in absolute stored-row coordinates.
@@ -86,6 +93,7 @@ private:
     std::vector<float> CountMarkedBoxes(const GRAPHDATA* pData, int nThreads,
                                         const std::function<BoxCounter(const BoxSizes&)>& prepare);
 
+    CWorkImage m_work;
     CProgressTarget m_silent;
     CProgressTarget* m_pProgress;
     AnalysisFailure m_failure = AnalysisFailure::None;

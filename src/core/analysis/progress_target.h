@@ -10,6 +10,6 @@ public:
     virtual void Close() {}
     // Positions are passed on exactly as the stages compute them (0-100 is
     // the bar's range; nothing clamps them here).
-    virtual void SetStagePos(int pos) { (void)pos; }
-    virtual void SetGeneralPos(int pos) { (void)pos; }
+    virtual void SetStagePos(int /*pos*/) {}
+    virtual void SetGeneralPos(int /*pos*/) {}
 };

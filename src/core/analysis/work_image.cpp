@@ -74,8 +74,10 @@ bool CWorkImage::Unlock()
 void CWorkImage::Release()
 {
     Unlock();
-    m_mask.Reset();
-    m_nMaskWords = 0;
+    m_bMask = false;
+    m_bHint = false;
+    m_nMaskWords = m_winWord = 0;
+    m_winX0 = m_winY0 = m_winX1 = m_winY1 = 0;
     std::vector<FillRun>().swap(m_runs);
     m_fillMinX = m_fillMinY = 0;
     m_fillMaxX = m_fillMaxY = -1;
@@ -93,10 +95,52 @@ bool CWorkImage::GetPixel(int32_t x, int32_t y, int32_t* pValue) const
 
 bool CWorkImage::IsFilled(int32_t x, int32_t y) const
 {
-    if (!IsInside(x, y) || !m_mask.Data())
+    if (!IsInside(x, y) || !m_bMask || x < m_winX0 || x >= m_winX1 || y < m_winY0 || y >= m_winY1)
         return false;
-    const uint64_t* row = m_mask.As<uint64_t>() + size_t(y) * m_nMaskWords;
-    return (row[size_t(x) >> 6] >> (x & 63)) & 1;
+    return (MaskRow(y)[(size_t(x) >> 6) - m_winWord] >> (x & 63)) & 1;
+}
+
+void CWorkImage::ExpectFillWithin(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY)
+{
+    m_bHint = true;
+    m_hintX0 = std::max(minX, 0);
+    m_hintY0 = std::max(minY, 0);
+    m_hintX1 = int32_t(std::min<int64_t>(int64_t(maxX) + 1, m_nWidth));
+    m_hintY1 = int32_t(std::min<int64_t>(int64_t(maxY) + 1, m_nHeight));
+}
+
+void CWorkImage::CoverWindow(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    if (m_bMask) {
+        if (x0 >= m_winX0 && y0 >= m_winY0 && x1 <= m_winX1 && y1 <= m_winY1)
+            return;
+        x0 = std::min(x0, m_winX0);
+        y0 = std::min(y0, m_winY0);
+        x1 = std::max(x1, m_winX1);
+        y1 = std::max(y1, m_winY1);
+    }
+    const size_t word0 = size_t(x0) >> 6, words = ((size_t(x1) + 63) >> 6) - word0;
+    const size_t bytes = words * size_t(y1 - y0) * sizeof(uint64_t);
+    if (m_bMask) {
+        // A larger window: the marks so far move over into it.
+        CLargeBuffer grown;
+        grown.Allocate(bytes);
+        for (int32_t y = m_winY0; y < m_winY1; ++y)
+            std::copy_n(MaskRow(y), m_nMaskWords,
+                        grown.As<uint64_t>() + size_t(y - y0) * words + (m_winWord - word0));
+        m_mask.Swap(grown);
+    } else if (m_mask.Size() >= bytes) {
+        std::fill_n(m_mask.Data(), bytes, uint8_t(0));
+    } else {
+        m_mask.Allocate(bytes);
+    }
+    m_bMask = true;
+    m_nMaskWords = words;
+    m_winWord = word0;
+    m_winX0 = int32_t(word0 << 6);
+    m_winX1 = int32_t(std::min<size_t>((word0 + words) << 6, size_t(m_nWidth)));
+    m_winY0 = y0;
+    m_winY1 = y1;
 }
 
 namespace {
@@ -130,6 +174,8 @@ inline uint64_t BitRange(int lo, int hi) { return (~uint64_t(0) >> (63 - hi)) & 
 
 uint64_t CWorkImage::OpenBits(int32_t y, size_t w, uint8_t value) const
 {
+    if (y < m_winY0 || y >= m_winY1 || w < m_winWord || w >= m_winWord + m_nMaskWords)
+        return 0;
     const uint8_t* row = m_pBits + size_t(y) * size_t(m_nRowBytes);
     const size_t x0 = w << 6;
     uint64_t eq;
@@ -141,7 +187,7 @@ uint64_t CWorkImage::OpenBits(int32_t y, size_t w, uint8_t value) const
         for (size_t x = x0; x < size_t(m_nWidth); ++x)
             eq |= uint64_t(row[x] == value) << (x - x0);
     }
-    return eq & ~m_mask.As<uint64_t>()[size_t(y) * m_nMaskWords + w];
+    return eq & ~MaskRow(y)[w - m_winWord];
 }
 
 int32_t CWorkImage::FillParticle(int32_t x, int32_t y, int32_t value)
@@ -151,15 +197,34 @@ int32_t CWorkImage::FillParticle(int32_t x, int32_t y, int32_t value)
     m_fillMaxX = m_fillMaxY = -1;
     if (!IsInside(x, y) || !m_pBits || value < 0 || value > 255)
         return 0;
-    if (!m_mask.Data()) {
-        m_nMaskWords = (size_t(m_nWidth) + 63) / 64;
-        m_mask.Allocate(m_nMaskWords * size_t(m_nHeight) * sizeof(uint64_t));
+    if (m_bHint && x >= m_hintX0 && x < m_hintX1 && y >= m_hintY0 && y < m_hintY1)
+        CoverWindow(m_hintX0, m_hintY0, m_hintX1, m_hintY1);
+    else
+        CoverWindow(0, 0, m_nWidth, m_nHeight);
+    int64_t count = 0;
+    if (!FillWithinWindow(x, y, uint8_t(value), &count)) {
+        // The region leaves the expected box: the whole image, then.
+        CoverWindow(0, 0, m_nWidth, m_nHeight);
+        FillWithinWindow(x, y, uint8_t(value), &count);
     }
-    const uint8_t v = uint8_t(value);
-    const size_t lastWord = m_nMaskWords - 1;
-    uint64_t* const mask = m_mask.As<uint64_t>();
+    return int32_t(count);
+}
+
+bool CWorkImage::FillWithinWindow(int32_t x, int32_t y, uint8_t v, int64_t* pCount)
+{
+    m_runs.clear();
+    *pCount = 0;
+    const size_t firstWord = m_winWord, lastWord = m_winWord + m_nMaskWords - 1;
     if (!((OpenBits(y, size_t(x) >> 6, v) >> (x & 63)) & 1))
-        return 0;
+        return true;
+    auto pixel = [&](int32_t px, int32_t py) { return m_pBits[size_t(py) * size_t(m_nRowBytes) + size_t(px)]; };
+    auto undo = [&]() {
+        for (const FillRun& r : m_runs)
+            for (int32_t c = r.x0; c <= r.x1; ++c)
+                MaskRow(r.y)[(size_t(c) >> 6) - m_winWord] &= ~(uint64_t(1) << (c & 63));
+        m_runs.clear();
+        return false;
+    };
 
     // Scan-line fill over an explicit stack of seeds, a word of 64 pixels at
     // a time: each seed's row run is marked once, and one seed is pushed per
@@ -173,7 +238,7 @@ int32_t CWorkImage::FillParticle(int32_t x, int32_t y, int32_t value)
     while (!stack.empty()) {
         const Seed s = stack.back();
         stack.pop_back();
-        size_t w = size_t(s.x) >> 6;
+        const size_t w = size_t(s.x) >> 6;
         const int b = s.x & 63;
         const uint64_t here = OpenBits(s.y, w, v);
         if (!((here >> b) & 1))
@@ -183,14 +248,14 @@ int32_t CWorkImage::FillParticle(int32_t x, int32_t y, int32_t value)
         {
             uint64_t closed = ~here & (b ? ~uint64_t(0) >> (64 - b) : 0);
             size_t k = w;
-            while (!closed && k > 0) {
+            while (!closed && k > firstWord) {
                 --k;
                 closed = ~OpenBits(s.y, k, v);
             }
-            left = closed ? int32_t((k << 6) + size_t(64 - Clz(closed))) : 0;
+            left = closed ? int32_t((k << 6) + size_t(64 - Clz(closed))) : m_winX0;
         }
         // Right end: the lowest closed bit above the seed; bits past the
-        // row's end are never open.
+        // window's end are never open.
         int32_t right;
         {
             uint64_t closed = ~here & (b == 63 ? 0 : ~uint64_t(0) << (b + 1));
@@ -199,11 +264,15 @@ int32_t CWorkImage::FillParticle(int32_t x, int32_t y, int32_t value)
                 ++k;
                 closed = ~OpenBits(s.y, k, v);
             }
-            right = closed ? int32_t((k << 6) + size_t(Ctz(closed))) - 1 : m_nWidth - 1;
+            right = closed ? int32_t((k << 6) + size_t(Ctz(closed))) - 1 : m_winX1 - 1;
         }
+        // A run that goes on past the window's side.
+        if ((left == m_winX0 && left > 0 && pixel(left - 1, s.y) == v) ||
+            (right == m_winX1 - 1 && right + 1 < m_nWidth && pixel(right + 1, s.y) == v))
+            return undo();
         // Mark the run.
-        uint64_t* row = mask + size_t(s.y) * m_nMaskWords;
-        const size_t wl = size_t(left) >> 6, wr = size_t(right) >> 6;
+        uint64_t* row = MaskRow(s.y);
+        const size_t wl = (size_t(left) >> 6) - m_winWord, wr = (size_t(right) >> 6) - m_winWord;
         if (wl == wr) {
             row[wl] |= BitRange(left & 63, right & 63);
         } else {
@@ -222,11 +291,19 @@ int32_t CWorkImage::FillParticle(int32_t x, int32_t y, int32_t value)
         for (int32_t ny : {s.y + 1, s.y - 1}) {
             if (ny < 0 || ny >= m_nHeight)
                 continue;
+            if (ny < m_winY0 || ny >= m_winY1) {
+                // A row beyond the window: the region must not go on into it.
+                for (int32_t c = left; c <= right; ++c)
+                    if (pixel(c, ny) == v)
+                        return undo();
+                continue;
+            }
             uint64_t carry = 0;
             for (size_t k = wl; k <= wr; ++k) {
-                uint64_t open = OpenBits(ny, k, v) & BitRange(k == wl ? left & 63 : 0, k == wr ? right & 63 : 63);
+                const size_t aw = k + m_winWord;
+                uint64_t open = OpenBits(ny, aw, v) & BitRange(k == wl ? left & 63 : 0, k == wr ? right & 63 : 63);
                 for (uint64_t starts = open & ~((open << 1) | carry); starts; starts &= starts - 1)
-                    stack.push_back({int32_t((k << 6) + size_t(Ctz(starts))), ny});
+                    stack.push_back({int32_t((aw << 6) + size_t(Ctz(starts))), ny});
                 carry = open >> 63;
             }
         }
@@ -235,5 +312,6 @@ int32_t CWorkImage::FillParticle(int32_t x, int32_t y, int32_t value)
     m_fillMaxX = maxX;
     m_fillMinY = minY;
     m_fillMaxY = maxY;
-    return int32_t(count);
+    *pCount = count;
+    return true;
 }

@@ -50,6 +50,12 @@ public:
     // outside, unlocked or not of that value. Pixels already filled are not
     // counted again, so the fill ends whatever the value.
     int32_t FillParticle(int32_t x, int32_t y, int32_t value);
+    // Where the next fills are expected to stay (absolute, inclusive), such
+    // as the particle's traced contour box: the mask then covers only that
+    // and costs what the particle's box costs, not what the image does. A
+    // fill that leaves it is undone and made again over the whole image, so
+    // the marks and counts are the same either way.
+    void ExpectFillWithin(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY);
     // Whether (x, y) was marked by FillParticle; false outside.
     bool IsFilled(int32_t x, int32_t y) const;
     // The pixels the last FillParticle marked, as row runs in no particular
@@ -72,14 +78,26 @@ public:
 
 private:
     // Bits of row y, columns 64 w ... 64 w + 63, holding `value` and not
-    // yet filled.
+    // yet filled; columns outside the mask's window are closed.
     uint64_t OpenBits(int32_t y, size_t w, uint8_t value) const;
+    // One fill inside the window; false, with its marks undone, when the
+    // region reaches beyond the window.
+    bool FillWithinWindow(int32_t x, int32_t y, uint8_t value, int64_t* count);
+    // Makes the window hold the given columns and rows (absolute,
+    // exclusive ends), keeping the marks made so far.
+    void CoverWindow(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    uint64_t* MaskRow(int32_t y) const { return m_mask.As<uint64_t>() + size_t(y - m_winY0) * m_nMaskWords; }
 
-    // The fill marks, one bit per pixel, m_nMaskWords 64-bit words per row;
-    // allocated at the first fill, kept until Release, so that later fills
-    // of the same image touch only the rows they mark.
+    // The fill marks, one bit per pixel of the window: rows m_winY0 ...
+    // m_winY1 - 1, columns from m_winWord * 64 on, m_nMaskWords 64-bit words
+    // per row (m_winX0 ... m_winX1 - 1 within the image). Kept until
+    // Release; the memory is kept beyond it, for the next particle.
     CLargeBuffer m_mask;
-    size_t m_nMaskWords = 0;
+    bool m_bMask = false;
+    size_t m_nMaskWords = 0, m_winWord = 0;
+    int32_t m_winX0 = 0, m_winY0 = 0, m_winX1 = 0, m_winY1 = 0;
+    bool m_bHint = false;
+    int32_t m_hintX0 = 0, m_hintY0 = 0, m_hintX1 = 0, m_hintY1 = 0;
     std::vector<FillRun> m_runs;
     int32_t m_fillMinX = 0, m_fillMinY = 0, m_fillMaxX = -1, m_fillMaxY = -1;
     // The decoded colour indexes of an image not read in place; empty else.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 class CLargeBuffer {
 public:
@@ -18,6 +19,12 @@ public:
     // when the memory is not there.
     void Allocate(size_t bytes);
     void Reset();
+    void Swap(CLargeBuffer& other)
+    {
+        std::swap(m_p, other.m_p);
+        std::swap(m_size, other.m_size);
+        std::swap(m_mapped, other.m_mapped);
+    }
 
     uint8_t* Data() const { return m_p; }
     size_t Size() const { return m_size; }

@@ -66,6 +66,7 @@ bool CAttributesDlg::OnInitDialog()
 {
     m_btnDefault->setChecked(m_pDefault && *m_pDefault);
     adjustSize(); // before the first show, so the centring uses the final size
+    SettleDialogSize(this);
     CentreWindowOn(this, m_ptCenter);
     return true;
 }

@@ -17,7 +17,7 @@ bool Inside(int x, int y)
            || in(19, 21, 12, 19) // ring finger
            || in(23, 25, 14, 19) // little finger
            || in(11, 25, 18, 26) // palm
-           || in(8, 10, 16, 16) || in(7, 10, 17, 17) || in(6, 10, 18, 21) || in(7, 10, 22, 23) // thumb
+           || in(7, 9, 15, 17) || in(6, 10, 18, 23) // thumb, apart from the index finger above the palm
            || in(13, 23, 27, 27);
 }
 

@@ -97,6 +97,7 @@ int CLimitsDlg::DoModal()
 bool CLimitsDlg::OnInitDialog()
 {
     adjustSize(); // before the first show, so the centring uses the final size
+    SettleDialogSize(this);
     CentreWindowOn(this, m_ptCenter);
     ExchangeValues(false);
     m_editMin->setFocus();

@@ -1,6 +1,7 @@
 #include "gui/analysis/modal_dialog.h"
 
 #include <QDialog>
+#include <QLayout>
 
 #include "gui/framework/message_box.h"
 
@@ -10,4 +11,13 @@ int RunModalDialog(QDialog* pDialog)
     if (QWidget* pOwner = pDialog->parentWidget())
         pOwner->window()->activateWindow();
     return result == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void SettleDialogSize(QDialog* pDialog)
+{
+    pDialog->ensurePolished();
+    if (QLayout* pLayout = pDialog->layout())
+        pLayout->activate();
+    pDialog->adjustSize();
+    pDialog->winId();
 }

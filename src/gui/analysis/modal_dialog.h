@@ -7,3 +7,8 @@ class QDialog;
 
 // IDOK when the dialog was accepted, IDCANCEL otherwise.
 int RunModalDialog(QDialog* pDialog);
+
+// Gives a dialog that has not shown yet the size and frame it will show
+// with (style and font applied, layout settled, platform window made), so
+// that it can be centred before it shows.
+void SettleDialogSize(QDialog* pDialog);

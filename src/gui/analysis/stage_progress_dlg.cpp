@@ -27,14 +27,11 @@ QProgressBar* MakeBar(QWidget* pParent)
 }
 
 // The bar as the platform's bar shows a position: full above its range,
-// empty below it; repainted on the spot when that changes.
+// empty below it. QProgressBar repaints itself on the spot when a new value
+// moves the bar by a pixel, so no event loop is needed to see it move.
 void SetBarPos(QProgressBar* pBar, int pos)
 {
-    const int shown = std::clamp(pos, pBar->minimum(), pBar->maximum());
-    if (shown == pBar->value())
-        return;
-    pBar->setValue(shown);
-    pBar->repaint();
+    pBar->setValue(std::clamp(pos, pBar->minimum(), pBar->maximum()));
 }
 
 } // namespace
@@ -85,10 +82,25 @@ void CStageProgressDlg::Close()
 
 void CStageProgressDlg::SetStagePos(int pos)
 {
-    SetBarPos(m_barStage, pos);
+    // A stage reports hundreds of positions within a fraction of a second;
+    // painting each on the X server would cost more than the stage. A
+    // position between a stage's start and end waits for the next paint
+    // when the bar was painted less than kStagePaintMs ago.
+    const int shown = std::clamp(pos, m_barStage->minimum(), m_barStage->maximum());
+    const bool bEdge = shown == m_barStage->minimum() || shown == m_barStage->maximum();
+    if (!bEdge && m_sinceStagePaint.isValid() && m_sinceStagePaint.elapsed() < kStagePaintMs) {
+        m_nStagePending = shown;
+        return;
+    }
+    m_nStagePending = -1;
+    SetBarPos(m_barStage, shown);
+    m_sinceStagePaint.start();
 }
 
 void CStageProgressDlg::SetGeneralPos(int pos)
 {
+    if (m_nStagePending >= 0)
+        SetBarPos(m_barStage, m_nStagePending);
+    m_nStagePending = -1;
     SetBarPos(m_barGeneral, pos);
 }

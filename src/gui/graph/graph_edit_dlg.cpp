@@ -6,9 +6,23 @@
 
 #include "gui/framework/dialog_colors.h"
 #include "gui/framework/dialog_position.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/win_app.h"
+
+namespace {
+
+// Without a parent the main window owns the dialog, so it stays above it.
+QWidget* OwnerOf(QWidget* pParent)
+{
+    if (pParent)
+        return pParent;
+    return AfxGetMainWnd();
+}
+
+} // namespace
 
 CGraphEditDlg::CGraphEditDlg(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(OwnerOf(pParent), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_pOneLine(new QRadioButton(QStringLiteral("1 line"), this))
     , m_pTwoLines(new QRadioButton(QStringLiteral("2 lines"), this))
     , m_pOk(new QPushButton(QStringLiteral("OK"), this))

@@ -15,6 +15,7 @@ class QRadioButton;
 class CGraphEditDlg : public QDialog {
     Q_OBJECT
 public:
+    // Without a parent the main window owns it.
     explicit CGraphEditDlg(QWidget* pParent = nullptr);
 
     // The screen point to centre on and the caller's lines choice; true.

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -51,13 +53,55 @@ void PaintRing(QPainter* p, int32_t x, int32_t y, int32_t r)
     p->drawEllipse(QPointF(x, y), r - kHalf, r - kHalf);
 }
 
-void PaintMark(QPainter* p, const PrimMark& m)
+void PaintMarkRings(QPainter* p, const PrimMark& m)
 {
     p->setPen(OneUnitPen());
     p->setBrush(Qt::white);
     PaintRing(p, m.x, m.y, m.r);
     PaintRing(p, m.x, m.y, m.q);
 }
+
+// Thousands of marks on a pixel device: each is the same small picture, so
+// it is drawn once, antialiased exactly as in place, and copied to every
+// mark. Painting it over the page gives the pixels the two rings give.
+class CMarkStamp {
+public:
+    void Paint(QPainter* p, const PrimMark& m)
+    {
+        if (!Fits(p)) {
+            PaintMarkRings(p, m);
+            return;
+        }
+        const int32_t half = std::max(m.r, m.q) + 1;
+        if (m_image.isNull() || m.r != m_r || m.q != m_q) {
+            m_r = m.r;
+            m_q = m.q;
+            m_image = QImage(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
+            m_image.fill(Qt::transparent);
+            QPainter stamp(&m_image);
+            stamp.setRenderHints(p->renderHints());
+            PaintMarkRings(&stamp, PrimMark{half, half, m.r, m.q});
+        }
+        p->drawImage(QPoint(m.x - half, m.y - half), m_image);
+    }
+
+private:
+    // A device of whole pixels, drawn on without scaling or a fractional shift.
+    static bool Fits(const QPainter* p)
+    {
+        const QPaintDevice* d = p->device();
+        const int type = d ? d->devType() : 0;
+        if (type != QInternal::Image && type != QInternal::Pixmap && type != QInternal::Widget)
+            return false;
+        const QTransform t = p->deviceTransform();
+        return d->devicePixelRatioF() == 1.0 && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+               t.dy() == std::floor(t.dy());
+    }
+
+    QImage m_image;
+    int32_t m_r = 0;
+    int32_t m_q = 0;
+};
 
 void PaintPolyline(QPainter* p, const PrimPolyline& line)
 {
@@ -112,6 +156,7 @@ void PaintPage(QPainter* pDC, const CPrimitiveList& prims)
     pDC->setRenderHint(QPainter::Antialiasing, true);
     pDC->setRenderHint(QPainter::TextAntialiasing, true);
     PrimFont font{0, 0, 400, false, FontFamily::swiss, ""};
+    CMarkStamp stamp;
     for (const CPrimitive& prim : prims) {
         std::visit(
             [&](const auto& v) {
@@ -126,7 +171,7 @@ void PaintPage(QPainter* pDC, const CPrimitiveList& prims)
                 } else if constexpr (std::is_same_v<T, PrimLine>) {
                     PaintLine(pDC, v);
                 } else if constexpr (std::is_same_v<T, PrimMark>) {
-                    PaintMark(pDC, v);
+                    stamp.Paint(pDC, v);
                 } else if constexpr (std::is_same_v<T, PrimPolyline>) {
                     PaintPolyline(pDC, v);
                 }

@@ -32,14 +32,14 @@ GRAPHDATA GraphRecord(int nContourPts, int nSteps, bool bHybrid, bool bBoxCount,
     data.nWidth = 100;
     data.nHeight = 80;
     data.pContour = contour;
-    std::vector<float> steps, hybrid, boxes, mass;
+    std::vector<float> steps, hybrid, boxes, coveringSet;
     for (int i = 0; i < nSteps; ++i) {
         const float s = nSteps > 1 ? data.fMinStep + (data.fMaxStep - data.fMinStep) * float(i) / float(nSteps - 1)
                                    : data.fMinStep;
         steps.push_back(s);
         hybrid.push_back(float(3.0 * std::pow(s, -0.25)));
         boxes.push_back(std::round(float(40.0 * std::pow(s, -1.3))));
-        mass.push_back(std::round(float(30.0 * std::pow(s, -1.8))));
+        coveringSet.push_back(std::round(float(30.0 * std::pow(s, -1.8))));
     }
     data.pSteps = steps;
     if (bHybrid)
@@ -47,7 +47,7 @@ GRAPHDATA GraphRecord(int nContourPts, int nSteps, bool bHybrid, bool bBoxCount,
     if (bBoxCount)
         data.pBoxes = boxes;
     if (bMass)
-        data.pMass = mass;
+        data.pMass = coveringSet;
     return data;
 }
 

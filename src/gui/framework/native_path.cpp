@@ -1,5 +1,0 @@
-#include "gui/framework/native_path.h"
-
-#include <QFile>
-
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -1,0 +1,415 @@
+// The image view's analysis commands: context menu 105 and its toggles,
+// arming and the hand cursor, the probe under a click, the two dialogs on
+// the way to a new graph document, and the clicks that measure nothing.
+#include <QAction>
+#include <QBitmap>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "gui/analysis/analysis_resource.h"
+#include "gui/analysis/attributes_dlg.h"
+#include "gui/analysis/hand_cursor.h"
+#include "gui/analysis/limits_dlg.h"
+#include "gui/graph/graph_doc.h"
+#include "gui/image/zandry_doc.h"
+#include "gui/image/zandry_view.h"
+#include "samplegen/samplegen.h"
+#include "support/analysis_driver.h"
+#include "support/modal_driver.h"
+#include "support/test_app.h"
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 1000;
+const QPoint kParticle(10, 10);   // inside a rectangle of 255
+const QPoint kBackground(2, 20);  // 0
+const QPoint kGrey(30, 5);        // inside a rectangle of 100
+const QPoint kSpeck(50, 25);      // a lone pixel of 255
+const QPoint kFarCorner(1100, 900); // 42, reached by scrolling only
+
+// Display order, row 0 at the top.
+CSampleImage Fixture()
+{
+    CSampleImage image = MakeBlankImage(kWidth, kHeight, 0);
+    for (int y = 5; y <= 15; ++y)
+        for (int x = 5; x <= 20; ++x)
+            image.at(x, y) = 255;
+    for (int y = 3; y <= 10; ++y)
+        for (int x = 25; x <= 35; ++x)
+            image.at(x, y) = 100;
+    image.at(kSpeck.x(), kSpeck.y()) = 255;
+    image.at(0, 0) = 77;
+    image.at(kFarCorner.x(), kFarCorner.y()) = 42;
+    return image;
+}
+
+QByteArray Bytes(const std::vector<uint8_t>& v)
+{
+    return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct MenuState {
+    QStringList texts;
+    QList<bool> checked;
+    QList<bool> enabled;
+    QPoint pos;
+};
+
+MenuState ReadMenu(QMenu* pMenu)
+{
+    MenuState s;
+    for (QAction* pAction : pMenu->actions()) {
+        s.texts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
+        s.checked << pAction->isChecked();
+        s.enabled << pAction->isEnabled();
+    }
+    s.pos = pMenu->pos();
+    return s;
+}
+
+// Counts the windows of each object name that show while it lives, and
+// hands each one to `onShow`.
+class CShowWatch : public QObject {
+public:
+    explicit CShowWatch(std::function<void(QWidget*)> onShow = {}) : m_onShow(std::move(onShow))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~CShowWatch() override { qApp->removeEventFilter(this); }
+    int Count(const QString& name) const { return m_counts.value(name); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w && w->isWindow()) {
+            ++m_counts[w->objectName()];
+            if (m_onShow)
+                m_onShow(w);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_onShow;
+    QHash<QString, int> m_counts;
+};
+
+} // namespace
+
+class AnalysisViewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CTestApp> m_app;
+    CZandryView* m_pView = nullptr;
+
+    CZandryView* OpenFixture()
+    {
+        const QString path = m_app->Path(QStringLiteral("fixture.bmp"));
+        if (!WriteBytes(path, Bytes(SampleToBmpFile(Fixture()))))
+            return nullptr;
+        auto* pDoc = static_cast<CZandryDoc*>(m_app->App().OpenDocumentFile(path));
+        if (!pDoc)
+            return nullptr;
+        auto* pView = static_cast<CZandryView*>(pDoc->GetViews().front());
+        return QTest::qWaitForWindowExposed(pView->window()) ? pView : nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<CTestApp>(QStringList{QStringLiteral("-e")});
+        QVERIFY(m_app->Started());
+        m_pView = OpenFixture();
+        QVERIFY(m_pView);
+    }
+
+    void cleanup()
+    {
+        m_pView = nullptr;
+        m_app.reset();
+    }
+
+    void newViewStartsWithAllMethodsAndDefaultLimits()
+    {
+        MenuState first;
+        QString minText, maxText, stepsText;
+        bool bArea = false;
+        WhenPopups({[&](QMenu* pMenu) {
+            first = ReadMenu(pMenu);
+            WhenModal<CLimitsDlg>([&](CLimitsDlg* pDlg) {
+                minText = pDlg->m_editMin->text();
+                maxText = pDlg->m_editMax->text();
+                stepsText = pDlg->m_editSteps->text();
+                bArea = pDlg->m_btnComputeArea->isChecked();
+                pDlg->reject();
+            });
+            ClickMenuItem(pMenu, ID_MEASUREMENT_LIMITS);
+        }});
+        RightClick(m_pView, QPoint(40, 40));
+        const QStringList texts{"Analysis of &single particle", "Analysis of &all particles", "-",
+                                "&Hybrid Approach", "&Box Counting Approach", "&Covering Set Method", "-",
+                                "M&easurement limits...", "&Image attributes..."};
+        QCOMPARE(first.texts, texts);
+        QCOMPARE(first.checked, (QList<bool>{false, false, false, true, true, true, false, false, false}));
+        QVERIFY(!first.enabled[1]);
+        QVERIFY(first.enabled[0] && first.enabled[3] && first.enabled[8]);
+        QCOMPARE(minText, QStringLiteral("0.0000"));
+        QCOMPARE(maxText, QStringLiteral("0.5000"));
+        QCOMPARE(stepsText, QStringLiteral("50"));
+        QVERIFY(bArea);
+        // The menu opened at the click.
+        QCOMPARE(first.pos, m_pView->viewport()->mapToGlobal(QPoint(40, 40)));
+    }
+
+    void toggleReopensTheMenuInPlace()
+    {
+        std::vector<MenuState> seen;
+        WhenPopups({
+            [&](QMenu* p) { seen.push_back(ReadMenu(p)); ClickMenuItem(p, ID_HYBRID); },
+            [&](QMenu* p) { seen.push_back(ReadMenu(p)); ClickMenuItem(p, ID_COVERING_SET); },
+            [&](QMenu* p) { seen.push_back(ReadMenu(p)); ClickMenuItem(p, ID_HYBRID); },
+            [&](QMenu* p) { seen.push_back(ReadMenu(p)); CloseMenu(p); },
+        });
+        RightClick(m_pView, QPoint(60, 30));
+        QCOMPARE(int(seen.size()), 4);
+        auto marks = [](const MenuState& s) { return QList<bool>{s.checked[3], s.checked[4], s.checked[5]}; };
+        QCOMPARE(marks(seen[0]), (QList<bool>{true, true, true}));
+        QCOMPARE(marks(seen[1]), (QList<bool>{false, true, true}));
+        QCOMPARE(marks(seen[2]), (QList<bool>{false, true, false}));
+        QCOMPARE(marks(seen[3]), (QList<bool>{true, true, false}));
+        for (const MenuState& s : seen)
+            QCOMPARE(s.pos, seen[0].pos);
+        QCOMPARE(m_pView->m_bHybrid, 1);
+        QCOMPARE(m_pView->m_bMass, 0);
+        QCOMPARE(m_pView->m_ptMenu, QPoint(60, 30));
+    }
+
+    void armingShowsTheHandAndARightClickDisarms()
+    {
+        QVERIFY(!m_pView->viewport()->testAttribute(Qt::WA_SetCursor));
+        Arm(m_pView);
+        QCOMPARE(m_pView->m_bArmed, 1);
+        const QCursor cursor = m_pView->viewport()->cursor();
+        QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+        QCOMPARE(cursor.hotSpot(), QPoint(12, 4));
+        // Black at the fingertip, nothing above it.
+        const QImage bits = cursor.bitmap().toImage();
+        const QImage mask = cursor.mask().toImage();
+        QCOMPARE(bits.size(), QSize(32, 32));
+        QCOMPARE(QColor(bits.pixel(12, 4)), QColor(Qt::black));
+        QCOMPARE(QColor(mask.pixel(12, 4)), QColor(Qt::black));
+        QCOMPARE(QColor(mask.pixel(12, 3)), QColor(Qt::white));
+
+        WhenPopups({[](QMenu* p) { CloseMenu(p); }});
+        RightClick(m_pView, QPoint(5, 5));
+        QCOMPARE(m_pView->m_bArmed, 0);
+        QVERIFY(!m_pView->viewport()->testAttribute(Qt::WA_SetCursor));
+        CShowWatch shown;
+        ClickPixel(m_pView, kParticle);
+        QTest::qWait(30);
+        QCOMPARE(shown.Count(QStringLiteral("AttributesDlg")), 0);
+        QVERIFY(GraphDocuments().empty());
+    }
+
+    // The click's pixel, scroll position included, as the attributes dialog
+    // sees it (the particle value is set to the probe before it opens).
+    void probeReadsTheDisplayedPixel_data()
+    {
+        QTest::addColumn<bool>("scrolled");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<int>("value");
+        QTest::newRow("top-left, last stored row") << false << QPoint(0, 0) << 77;
+        QTest::newRow("particle") << false << kParticle << 255;
+        QTest::newRow("background") << false << kBackground << 0;
+        QTest::newRow("scrolled to the far corner") << true << kFarCorner << 42;
+    }
+    void probeReadsTheDisplayedPixel()
+    {
+        QFETCH(bool, scrolled);
+        QFETCH(QPoint, pixel);
+        QFETCH(int, value);
+        if (scrolled) {
+            m_pView->ScrollToPosition(QPoint(kWidth, kHeight));
+            QVERIFY(m_pView->GetScrollPosition().x() > 0 && m_pView->GetScrollPosition().y() > 0);
+        }
+        const QPoint client = pixel - m_pView->GetScrollPosition();
+        QVERIFY(m_pView->viewport()->rect().contains(client));
+        Arm(m_pView);
+        int probed = -2;
+        WhenModal<CAttributesDlg>([&](CAttributesDlg* p) {
+            probed = m_pView->m_nParticleColor;
+            p->reject();
+        });
+        // The handler itself: a test click at (0, 0) would land in the middle.
+        m_pView->OnLButtonDown(client);
+        QCOMPARE(probed, value);
+        // Cancel keeps the probed value and measures nothing.
+        QCOMPARE(m_pView->m_nParticleColor, value);
+        QVERIFY(GraphDocuments().empty());
+    }
+
+    void attributesSetAsDefaultSkipsTheDialog()
+    {
+        m_pView->m_bAttributesDefault = 1;
+        m_pView->m_nParticleColor = 255;
+        CShowWatch shown;
+        Arm(m_pView);
+        ClickPixel(m_pView, kBackground);
+        QTest::qWait(30);
+        QCOMPARE(shown.Count(QStringLiteral("AttributesDlg")), 0);
+        QCOMPARE(shown.Count(QStringLiteral("LimitsDlg")), 0);
+        QVERIFY(GraphDocuments().empty());
+
+        Arm(m_pView);
+        WhenModal<CLimitsDlg>([](CLimitsDlg* p) { p->accept(); });
+        ClickPixel(m_pView, kParticle);
+        QCOMPARE(shown.Count(QStringLiteral("LimitsDlg")), 1);
+        QCOMPARE(shown.Count(QStringLiteral("AttributesDlg")), 0);
+        QCOMPARE(int(GraphDocuments().size()), 1);
+    }
+
+    void okUntouchedMakesTheClickedValueTheParticle()
+    {
+        Arm(m_pView);
+        WhenModal<CAttributesDlg>([](CAttributesDlg* p) {
+            WhenModal<CLimitsDlg>([](CLimitsDlg* q) { QTest::mouseClick(q->m_btnOK, Qt::LeftButton); });
+            QTest::mouseClick(p->m_btnOK, Qt::LeftButton);
+        });
+        ClickPixel(m_pView, kGrey);
+        QCOMPARE(m_pView->m_nParticleColor, 100);
+        const std::vector<CGraphDoc*> docs = GraphDocuments();
+        QCOMPARE(int(docs.size()), 1);
+        CGraphDoc* pGraph = docs.front();
+        QCOMPARE(pGraph->GetTitle(), QStringLiteral("Graph1"));
+        QVERIFY(pGraph->IsModified());
+        QCOMPARE(m_app->Frame()->GetActiveDocument(), static_cast<CDocument*>(pGraph));
+        // The 11 x 8 rectangle: its outline and its area.
+        QCOMPARE(pGraph->m_graphData.lParticlePts, 88);
+        QCOMPARE(pGraph->m_graphData.fMaxStep, 0.5f);
+        QCOMPARE(m_pView->m_bArmed, 0);
+        QVERIFY(m_app->Boxes().Texts().isEmpty());
+    }
+
+    void cancelInEitherDialogAbandonsTheClick()
+    {
+        Arm(m_pView);
+        CShowWatch shown;
+        WhenModal<CAttributesDlg>([](CAttributesDlg* p) { QTest::mouseClick(p->m_btnCancel, Qt::LeftButton); });
+        ClickPixel(m_pView, kParticle);
+        QTest::qWait(30);
+        QCOMPARE(shown.Count(QStringLiteral("AttributesDlg")), 1);
+        QCOMPARE(shown.Count(QStringLiteral("LimitsDlg")), 0);
+        QVERIFY(GraphDocuments().empty());
+
+        bool bLimits = false;
+
+        Arm(m_pView);
+        WhenModal<CAttributesDlg>([&](CAttributesDlg* p) {
+            WhenModal<CLimitsDlg>([&](CLimitsDlg* q) {
+                bLimits = true;
+                q->m_editSteps->setText(QStringLiteral("7"));
+                QTest::mouseClick(q->m_btnCancel, Qt::LeftButton);
+            });
+            p->accept();
+        });
+        ClickPixel(m_pView, kParticle);
+        QVERIFY(bLimits);
+        QCOMPARE(m_pView->m_nSteps, 50);
+        QVERIFY(GraphDocuments().empty());
+        QCOMPARE(m_pView->m_bArmed, 0);
+    }
+
+    void aDegenerateParticleSaysWhyAndOpensNoGraph()
+    {
+        m_pView->m_bAttributesDefault = 1;
+        m_pView->m_bLimitsDefault = 1;
+        Arm(m_pView);
+        ClickPixel(m_pView, kSpeck);
+        QCOMPARE(m_app->Boxes().Texts(),
+                 QStringList{"This particle cannot be measured: the particle is too small to measure (fewer than two "
+                             "distinct contour points or a Feret diameter of 0)."});
+        QVERIFY(GraphDocuments().empty());
+    }
+
+    void theProgressDisplayRunsWithTheAnalysis()
+    {
+        m_pView->m_bAttributesDefault = 1;
+        m_pView->m_bLimitsDefault = 1;
+        QList<int> general;
+        QList<bool> visible;
+        QStringList labels;
+        auto* pContext = new QObject(m_pView);
+        // The display is made inside the click: its general bar is watched
+        // from the moment it shows.
+        CShowWatch shown([&](QWidget* w) {
+            if (w->objectName() != QLatin1String("StageProgressDlg"))
+                return;
+            const QList<QProgressBar*> bars = w->findChildren<QProgressBar*>();
+            QCOMPARE(bars.size(), 2);
+            // The stage bar lies above the general bar.
+            QProgressBar* pGeneral = bars[0]->y() > bars[1]->y() ? bars[0] : bars[1];
+            for (QLabel* pLabel : w->findChildren<QLabel*>())
+                labels << pLabel->text();
+            connect(pGeneral, &QProgressBar::valueChanged, pContext, [&general, &visible, w](int v) {
+                general << v;
+                visible << w->isVisible();
+            });
+        });
+        Arm(m_pView);
+        ClickPixel(m_pView, kParticle);
+        delete pContext;
+        QCOMPARE(shown.Count(QStringLiteral("StageProgressDlg")), 1);
+        QCOMPARE(general, (QList<int>{14, 28, 42, 57, 71, 85, 100}));
+        QVERIFY(!visible.contains(false));
+        labels.sort();
+        QCOMPARE(labels, (QStringList{"0%", "0%", "100%", "100%", "General Progress"}));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != QLatin1String("StageProgressDlg") || !w->isVisible());
+        QCOMPARE(int(GraphDocuments().size()), 1);
+    }
+
+    void anImageThatCannotBeAnalysedSaysWhy()
+    {
+        QImage colour(20, 20, QImage::Format_RGB32);
+        colour.fill(qRgb(255, 255, 255));
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(QImageWriter(&buffer, "bmp").write(colour));
+        const QString path = m_app->Path(QStringLiteral("colour.bmp"));
+        QVERIFY(WriteBytes(path, bmp));
+        auto* pDoc = static_cast<CZandryDoc*>(m_app->App().OpenDocumentFile(path));
+        QVERIFY(pDoc);
+        auto* pView = static_cast<CZandryView*>(pDoc->GetViews().front());
+        QVERIFY(QTest::qWaitForWindowExposed(pView->window()));
+        CShowWatch shown;
+        Arm(pView);
+        LeftClick(pView, QPoint(3, 3));
+        // One box, with the core's reason in it.
+        const QStringList texts = m_app->Boxes().Texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(QLatin1String("This image cannot be measured: ")), qPrintable(texts[0]));
+        QVERIFY2(texts[0].contains(QLatin1String("24 bits per pixel")), qPrintable(texts[0]));
+        QCOMPARE(shown.Count(QStringLiteral("AttributesDlg")), 0);
+        QVERIFY(GraphDocuments().empty());
+        QCOMPARE(pView->m_bArmed, 0);
+    }
+};
+
+QTEST_MAIN(AnalysisViewTest)
+#include "analysis_view_test.moc"
