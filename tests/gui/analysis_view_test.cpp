@@ -281,6 +281,25 @@ private slots:
         QCOMPARE(shown.Count(QStringLiteral("LimitsDlg")), 1);
         QCOMPARE(shown.Count(QStringLiteral("AttributesDlg")), 0);
         QCOMPARE(int(GraphDocuments().size()), 1);
+
+        // The menu command is the way back: it shows the dialog with the box
+        // ticked, and unticking it brings the dialog back on the next click.
+        bool bTicked = false;
+        WhenPopups({[&](QMenu* pMenu) {
+            WhenModal<CAttributesDlg>([&](CAttributesDlg* p) {
+                bTicked = p->m_btnDefault->isChecked();
+                p->m_btnDefault->setChecked(false);
+                p->accept();
+            });
+            ClickMenuItem(pMenu, ID_IMAGE_ATTRIBUTES);
+        }});
+        RightClick(m_pView, QPoint(40, 40));
+        QVERIFY(bTicked);
+        QCOMPARE(m_pView->m_bAttributesDefault, 0);
+        Arm(m_pView);
+        WhenModal<CAttributesDlg>([](CAttributesDlg* p) { p->reject(); });
+        ClickPixel(m_pView, kParticle);
+        QCOMPARE(shown.Count(QStringLiteral("AttributesDlg")), 2);
     }
 
     void okUntouchedMakesTheClickedValueTheParticle()
