@@ -86,8 +86,15 @@ void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& 
             if (!next)
                 break;
             xr = int32_t(static_cast<const uint8_t*>(next) - row);
-            if (!open(xr, yr))
+            // A run of particle pixels in a row is one region's, labelled
+            // whole or not at all: the search goes on past its end.
+            int32_t runEnd = xr;
+            while (runEnd + 1 < width && row[runEnd + 1] == value)
+                ++runEnd;
+            if (!open(xr, yr)) {
+                xr = runEnd;
                 continue;
+            }
             PARTICLEREGION r{xr, yr, xr, yr, xr, yr, 0, false};
             const int32_t id = int32_t(band->pieces.size());
             bool cut = false;
@@ -99,10 +106,12 @@ void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& 
                 stack.pop_back();
                 if (!open(s.x, s.y))
                     continue;
+                // The whole run around an open pixel is open.
+                const uint8_t* sRow = bits + size_t(s.y) * rowBytes;
                 int32_t left = s.x, right = s.x;
-                while (left > 0 && open(left - 1, s.y))
+                while (left > 0 && sRow[left - 1] == value)
                     --left;
-                while (right < width - 1 && open(right + 1, s.y))
+                while (right < width - 1 && sRow[right + 1] == value)
                     ++right;
                 mark(left, right, s.y);
                 Merge(r, PARTICLEREGION{left, s.y, left, s.y, right, s.y, right - left + 1, false});
@@ -117,12 +126,15 @@ void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& 
                 for (int32_t ny : {s.y + 1, s.y - 1}) {
                     if (ny < y0 || ny >= y1)
                         continue;
-                    bool inRun = false;
+                    // One seed for each run that is not labelled yet.
+                    const uint8_t* nRow = bits + size_t(ny) * rowBytes;
                     for (int32_t j = left; j <= right; ++j) {
-                        const bool o = open(j, ny);
-                        if (o && !inRun)
+                        if (nRow[j] != value)
+                            continue;
+                        if (open(j, ny))
                             stack.push_back({j, ny});
-                        inRun = o;
+                        while (j < right && nRow[j + 1] == value)
+                            ++j;
                     }
                 }
             }
@@ -132,6 +144,7 @@ void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& 
                 ++band->nSkipped;
             else if (found)
                 found(r);
+            xr = runEnd;
         }
     }
 }
