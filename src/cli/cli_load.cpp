@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "cli_import.h"
 #include "core/image/dib_file.h"
 #include "core/image/dib_indexes.h"
 #include "core/image/grey_threshold.h"
 #include "core/platform/file.h"
-#include "import/image_import.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& 
             if (stderrLock)
                 lock = std::unique_lock<std::mutex>(*stderrLock);
             CQuietStderr quiet;
-            imported = ImportGreyImage(path, &grey, &why);
+            imported = ImportThroughModule(path, &grey, &why);
         }
         if (!imported)
             return path + ": " + why;

@@ -1,30 +1,8 @@
 #include "import/image_import.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-
-#include "core/image/dib.h"
-#include "core/image/dib_file.h"
-
-bool IsIndexedBitmapFile(const std::string& path)
-{
-    QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly))
-        return true; // the bitmap reader reports why it cannot be read
-    const QByteArray head = file.read(kFileHeaderSize + 16);
-    const auto* p = reinterpret_cast<const uint8_t*>(head.constData());
-    // A file named as a bitmap that is none is refused by the bitmap reader.
-    if (head.size() < 2 || DibReadU16(p) != kBitmapFileType)
-        return QFileInfo(file.fileName()).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
-    if (head.size() < qsizetype(kFileHeaderSize + 16))
-        return true;
-    const uint32_t header = DibReadU32(p + kFileHeaderSize);
-    const uint16_t bits = header == kCoreHeaderSize ? DibReadU16(p + kFileHeaderSize + 10)
-                                                    : DibReadU16(p + kFileHeaderSize + 14);
-    return bits <= 8;
-}
 
 bool ImportGreyImage(const std::string& path, CGreyImage* pImage, std::string* pWhy)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/image/dib_file.h" // IsIndexedBitmapFile, which needs no Qt
 #include "core/image/grey_threshold.h"
 
 // The most pixels an imported image may declare: decoding holds up to 8
@@ -12,12 +13,6 @@
 // (16384 x 16384) stay near 2 GiB, and the two-valued image stays within
 // what the analysis takes.
 constexpr uint64_t kMaxImportPixels = uint64_t(1) << 28;
-
-// Whether the file at `path` is a bitmap to be read by its colour indexes
-// (it starts with "BM" and does not declare more than 8 bits a pixel, or it
-// is named *.bmp without being one), as opposed to an image for the
-// threshold.
-bool IsIndexedBitmapFile(const std::string& path);
 
 // Reads the image at `path` with Qt's readers: 16-bit grey and 16-bit colour
 // keep their 0..65535 scale, everything else becomes 0..255; colour pixels

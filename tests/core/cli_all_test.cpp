@@ -318,3 +318,25 @@ TEST_F(CliAllTest, ThresholdedImagesGiveTheTableOfTheirBinaryImage)
     EXPECT_NE(r.err.find(disc + ": is an indexed bitmap"), std::string::npos) << r.err;
     EXPECT_GE(Lines(r.out), 2);
 }
+
+// The image readers are a module loaded beside the program: a copy of the
+// program without it still measures bitmaps, and refuses other images with
+// the reason, image by image.
+TEST_F(CliAllTest, WithoutTheImportModuleOnlyOtherImagesAreRefused)
+{
+    const std::string disc = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(40, 12)));
+    const std::string png = Input("noisy_particles.png");
+    const std::string lonely = Path("zandry-measure");
+    ASSERT_EQ(std::system(("cp '" + std::string(ZANDRY_MEASURE_PATH) + "' '" + lonely + "'").c_str()), 0);
+    const std::string cmd = "'" + lonely + "' " + disc + " '" + png + "' --all >'" + Path("stdout") + "' 2>'" +
+                            Path("stderr") + "'";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const std::string out = Slurp(Path("stdout")), err = Slurp(Path("stderr"));
+    EXPECT_EQ(Lines(err), 1) << err;
+    EXPECT_NE(err.find(png + ": cannot load the image readers ("), std::string::npos) << err;
+    EXPECT_EQ(out, Run(disc + " --all").out);
+    // Beside the module the same image is measured.
+    EXPECT_EQ(Run("'" + png + "' --all").status, 0);
+}

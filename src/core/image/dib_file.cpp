@@ -1,7 +1,9 @@
 #include "core/image/dib_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/image/dib.h"
@@ -124,7 +126,47 @@ bool ValidateHeader(const uint8_t* p, CBodyLayout* pLayout, std::string* pWhy)
     return true;
 }
 
+// The name's last part ends in ".bmp", in any case.
+bool HasBmpSuffix(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || name.size() - dot != 4)
+        return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[dot + 1 + i])) != "bmp"[i])
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool IsIndexedBitmapFile(const std::string& path)
+{
+    std::unique_ptr<CDiskFile> file;
+    try {
+        file = std::make_unique<CDiskFile>(path, CDiskFile::modeRead);
+    } catch (const CFileException&) {
+        return true;
+    }
+    uint8_t head[kFileHeaderSize + 16];
+    size_t got = 0;
+    try {
+        got = file->Read(head, sizeof head);
+    } catch (const CFileException&) {
+        got = 0;
+    }
+    // A file named as a bitmap that is none is refused by the bitmap reader.
+    if (got < 2 || DibReadU16(head) != kBitmapFileType)
+        return HasBmpSuffix(path);
+    if (got < sizeof head)
+        return true;
+    const uint32_t header = DibReadU32(head + kFileHeaderSize);
+    const uint16_t bits = header == kCoreHeaderSize ? DibReadU16(head + kFileHeaderSize + 10)
+                                                    : DibReadU16(head + kFileHeaderSize + 14);
+    return bits <= 8;
+}
 
 HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
 {

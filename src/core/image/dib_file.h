@@ -9,6 +9,13 @@
 constexpr uint16_t kBitmapFileType = 0x4D42; // "BM"
 constexpr uint32_t kFileHeaderSize = 14;
 
+// Whether the file at `path` is a bitmap to be read by its colour indexes
+// (it starts with "BM" and does not declare more than 8 bits a pixel, or it
+// is named *.bmp without being one), as opposed to an image for the
+// threshold. A file that cannot be opened counts as one: the bitmap reader
+// then says why it cannot be read.
+bool IsIndexedBitmapFile(const std::string& path);
+
 // Reads a bitmap file into a new DIB block owned by the caller; null when the
 // file is not a bitmap this system can hold (the reason goes to *pWhy).
 // Errors of the file itself arrive as CFileException.

@@ -1,0 +1,12 @@
+// Images that are not bitmaps, read by Qt's image readers in the module
+// zandry-import.so beside this program, loaded on the first such image: a
+// run on bitmaps alone does not load Qt's libraries.
+#pragma once
+
+#include <string>
+
+#include "core/image/grey_threshold.h"
+
+// As ImportGreyImage (import/image_import.h); false with one line in *pWhy
+// also when the module cannot be loaded.
+bool ImportThroughModule(const std::string& path, CGreyImage* pImage, std::string* pWhy);
