@@ -293,17 +293,22 @@ void CAllRun::Finish()
         m_err << "zandry-measure: " << job.error << "\n";
         m_anyFailed = true;
     } else {
-        // Labelled in no particular order; numbered in seed order.
-        std::sort(job.results.begin(), job.results.end(),
-                  [](const CMeasured& a, const CMeasured& b) { return SeedOrderLess(a.region, b.region); });
+        // Labelled in no particular order; numbered in seed order. The rows
+        // are large: their addresses are sorted.
+        std::vector<CMeasured*> order;
+        order.reserve(job.results.size());
+        for (CMeasured& m : job.results)
+            order.push_back(&m);
+        std::sort(order.begin(), order.end(),
+                  [](const CMeasured* a, const CMeasured* b) { return SeedOrderLess(a->region, b->region); });
         int32_t particle = 0;
-        for (CMeasured& m : job.results) {
-            if (m.failure == AnalysisFailure::Degenerate) {
+        for (CMeasured* m : order) {
+            if (m->failure == AnalysisFailure::Degenerate) {
                 ++m_tooSmall;
                 continue;
             }
-            m.row.particle = ++particle;
-            m_table.Row(m.row);
+            m->row.particle = ++particle;
+            m_table.Row(m->row);
             ++m_rows;
         }
     }

@@ -102,17 +102,24 @@ void CTableWriter::Row(const CParticleRow& r)
         });
         j.EndObject();
     } else {
-        m_out << CsvField(*r.file);
-        for (const auto& iv : ints)
-            m_out << ',' << iv.second;
+        // The row is put together first and written in one piece: the
+        // stream's own number formatting costs more than the measurement's
+        // share of a small particle.
+        std::string line = CsvField(*r.file);
+        char buf[24];
+        for (const auto& iv : ints) {
+            line += ',';
+            line.append(buf, std::to_chars(buf, buf + sizeof buf, iv.second).ptr);
+        }
         ForEachFitColumn(m_opts, [&](int m, int k) {
             const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
             if (fit)
-                m_out << ',' << NumberText(fit->fFD) << ',' << NumberText(fit->fErr) << ',' << NumberText(fit->fR);
+                line += ',' + NumberText(fit->fFD) + ',' + NumberText(fit->fErr) + ',' + NumberText(fit->fR);
             else
-                m_out << ",,,";
+                line += ",,,";
         });
-        m_out << "\n";
+        line += '\n';
+        m_out.write(line.data(), std::streamsize(line.size()));
     }
     m_first = false;
 }
