@@ -242,13 +242,18 @@ void CAllRun::Found(CImageJob* job, const PARTICLEREGION& region)
         } catch (const std::bad_alloc&) {
             m.failure = AnalysisFailure::OutOfMemory;
         }
+        bool complete;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             *slot = m;
             --job->remaining;
             ++m_particlesDone;
+            complete = Complete(*job);
         }
-        m_changed.notify_all();
+        // The main thread waits for a whole image; the progress line it
+        // redraws on its own every tenth of a second.
+        if (complete)
+            m_changed.notify_all();
     });
 }
 
