@@ -50,6 +50,13 @@ struct CImageJob {
     CENSUSIMAGE image{};
     std::vector<CENSUSBAND> bands;
     std::atomic<int> bandsLeft{0};
+    // Rows still to be read, one piece per band at the same time, before
+    // any band is labelled: a particle's measurement may look at pixels
+    // beyond its own band.
+    std::unique_ptr<CDiskFile> file;
+    DIBPENDINGROWS pending;
+    uint8_t* block = nullptr; // locked
+    std::atomic<int> readsLeft{0};
     // Guarded: the rest.
     std::string error;               // one line when the image failed
     bool labelled = false;           // every region handed out
@@ -114,9 +121,12 @@ public:
 
 private:
     void Read(CImageJob* job);
+    void ReadRows(CImageJob* job, size_t band);
+    void StartLabelling(CImageJob* job);
     void Label(CImageJob* job, size_t band);
     void Found(CImageJob* job, const PARTICLEREGION& region);
     void Fail(CImageJob* job, AnalysisFailure why);
+    void FailWith(CImageJob* job, const std::string& error);
     void Finish();
     bool Complete(const CImageJob& job) const { return job.labelled && job.remaining == 0; }
     void ShowProgress(bool force = false);
@@ -145,9 +155,14 @@ private:
 
 void CAllRun::Fail(CImageJob* job, AnalysisFailure why)
 {
+    FailWith(job, job->path + ": cannot analyse: " + AnalysisFailureText(why));
+}
+
+void CAllRun::FailWith(CImageJob* job, const std::string& error)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (job->error.empty())
-        job->error = job->path + ": cannot analyse: " + AnalysisFailureText(why);
+        job->error = error;
 }
 
 void CAllRun::Read(CImageJob* job)
@@ -155,8 +170,10 @@ void CAllRun::Read(CImageJob* job)
     std::string error;
     try {
         CLoadedImage loaded;
-        error = LoadMeasurableImage(job->path, m_opts, &loaded, &m_stderrMutex);
+        error = LoadMeasurableImage(job->path, m_opts, &loaded, &m_stderrMutex, true);
         job->dib.reset(loaded.dib.release());
+        job->file = std::move(loaded.file);
+        job->pending = loaded.pending;
         if (error.empty() && !DibIsAnalysable(job->dib.get())) {
             // 1- and 4-bit and compressed images: measured on their 8-bit twin.
             std::string why;
@@ -170,7 +187,8 @@ void CAllRun::Read(CImageJob* job)
     if (error.empty()) {
         try {
             // The block stays locked while the image is labelled and measured.
-            const uint8_t* p = GlobalLock(job->dib.get());
+            uint8_t* p = GlobalLock(job->dib.get());
+            job->block = p;
             const int32_t w = DibPixelWidth(p), h = DibPixelHeight(p);
             job->image = {DibBitsPtr(p), w, h, size_t(DibRowBytes(w, 8)), m_opts.particle, m_opts.minPixels};
             const int32_t bands = std::max(1, std::min(int32_t(m_analyses.size()), h / kMinBandRows));
@@ -180,7 +198,11 @@ void CAllRun::Read(CImageJob* job)
         }
     }
     if (!error.empty()) {
+        if (job->block)
+            GlobalUnlock(job->dib.get());
+        job->block = nullptr;
         job->dib.reset();
+        job->file.reset();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             job->error = error;
@@ -189,6 +211,46 @@ void CAllRun::Read(CImageJob* job)
         m_changed.notify_all();
         return;
     }
+    if (job->pending.rows > 0) {
+        const size_t bands = job->bands.size();
+        job->readsLeft = int(bands);
+        for (size_t b = 0; b < bands; ++b)
+            m_pool->Submit([this, job, b](int) { ReadRows(job, b); });
+        return;
+    }
+    StartLabelling(job);
+}
+
+// Reading 16 MB is mostly the system zeroing the fresh pages and copying
+// into them: on every worker at once rather than on one.
+void CAllRun::ReadRows(CImageJob* job, size_t band)
+{
+    const CENSUSBAND& b = job->bands[band];
+    try {
+        if (!DibReadPendingRows(*job->file, job->pending, job->block, size_t(b.y0), size_t(b.y1)))
+            FailWith(job, job->path + ": Couldn't load DIB (the file is cut short)");
+    } catch (const CFileException& e) {
+        FailWith(job, "cannot read " + std::string(e.what()));
+    }
+    if (--job->readsLeft > 0)
+        return;
+    job->file.reset();
+    bool failed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        failed = !job->error.empty();
+        if (failed)
+            job->labelled = true;
+    }
+    if (failed) {
+        m_changed.notify_all();
+        return;
+    }
+    StartLabelling(job);
+}
+
+void CAllRun::StartLabelling(CImageJob* job)
+{
     // The count is taken first: once the last band is labelled the job may
     // be finished and freed while this loop still runs.
     const size_t bands = job->bands.size();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "cli_import.h"
+#include "core/image/dib.h"
 #include "core/image/dib_file.h"
 #include "core/image/dib_indexes.h"
 #include "core/image/grey_threshold.h"
@@ -40,18 +41,38 @@ private:
 } // namespace
 
 std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CLoadedImage* pImage,
-                                std::mutex* stderrLock)
+                                std::mutex* stderrLock, bool leaveRows)
 {
     if (IsIndexedBitmapFile(path)) {
         if (opts.haveThreshold || opts.darkParticles || !opts.saveBinary.empty())
             return path + ": is an indexed bitmap, measured by its colour indexes; --threshold, "
                           "--dark-particles and --save-binary apply only to other images";
         try {
-            CDiskFile file(path, CDiskFile::modeRead);
+            auto file = std::make_unique<CDiskFile>(path, CDiskFile::modeRead);
             std::string why;
-            pImage->dib.reset(DibReadFile(file, &why));
-            if (!pImage->dib)
-                return path + ": Couldn't load DIB (" + why + ")";
+            if (!leaveRows) {
+                pImage->dib.reset(DibReadFile(*file, &why));
+                if (!pImage->dib)
+                    return path + ": Couldn't load DIB (" + why + ")";
+            } else {
+                DIBPENDINGROWS pending;
+                pImage->dib.reset(DibReadFileHead(*file, &pending, &why));
+                if (!pImage->dib)
+                    return path + ": Couldn't load DIB (" + why + ")";
+                if (pending.rows > 0) {
+                    if (DibIsAnalysable(pImage->dib.get()) && DibWhyNotIndexed(pImage->dib.get()).empty()) {
+                        pImage->file = std::move(file);
+                        pImage->pending = pending;
+                        return std::string();
+                    }
+                    // Decoded into 8 bits first: read here, as DibReadFile does.
+                    CGlobalLock lock(pImage->dib.get());
+                    if (!lock)
+                        return path + ": Couldn't load DIB (out of memory)";
+                    if (!DibReadPendingRows(*file, pending, lock.get(), 0, pending.rows))
+                        return path + ": Couldn't load DIB (the file is cut short)";
+                }
+            }
         } catch (const CFileException& e) {
             return "cannot read " + std::string(e.what());
         }

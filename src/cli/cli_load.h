@@ -4,14 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "cli_options.h"
+#include "core/image/dib_file.h"
+#include "core/platform/file.h"
 #include "core/platform/global_memory.h"
 
 struct CLoadedImage {
     CGlobalHandle dib; // passes the core's verdict (DibWhyNotIndexed)
+    // With rows left to read (see LoadMeasurableImage): the open file, and
+    // where they lie.
+    std::unique_ptr<CDiskFile> file;
+    DIBPENDINGROWS pending;
     bool thresholded = false;
     uint32_t level = 0;
     uint32_t maxValue = 255;
@@ -24,5 +31,10 @@ struct CLoadedImage {
 // `stderrLock`, when given, is held while the image decoders' own warnings
 // are kept off standard error (that redirects the whole process's stream,
 // so whoever else writes there takes the same lock).
+// With `leaveRows`, the rows of an 8-bit uncompressed bottom-up bitmap (the
+// common case, which is measured as it is stored) are left for the caller
+// to read (pImage->pending.rows > 0), in pieces at the same time if it
+// likes; every check has been made, and DibReadPendingRows on pImage->file
+// can only still find the file cut short or failing.
 std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CLoadedImage* pImage,
-                                std::mutex* stderrLock = nullptr);
+                                std::mutex* stderrLock = nullptr, bool leaveRows = false);

@@ -168,8 +168,9 @@ bool IsIndexedBitmapFile(const std::string& path)
     return bits <= 8;
 }
 
-HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
+HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy)
 {
+    *pRows = DIBPENDINGROWS{};
     const uint64_t length = file.GetLength();
     uint8_t fileHeader[kFileHeaderSize];
     if (!ReadAll(file, fileHeader, sizeof fileHeader))
@@ -237,7 +238,13 @@ HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
     uint8_t* rows = p + kept + layout.table;
     if (!ReadAll(file, p + kept, layout.table) || !Skip(file, rowsAt - tableAt - layout.table))
         return RefuseNull(pWhy, "the file is cut short");
-    if (!layout.topDown) {
+    if (!layout.topDown && DibCompression(p) == BI_RGB) {
+        // Left for the caller, who may read them in pieces at the same time.
+        pRows->fileOffset = rowsAt;
+        pRows->blockOffset = size_t(rows - p);
+        pRows->rowBytes = size_t(layout.rowBytes);
+        pRows->rows = size_t(layout.rows);
+    } else if (!layout.topDown) {
         if (!ReadAll(file, rows, layout.pixels))
             return RefuseNull(pWhy, "the file is cut short");
     } else {
@@ -260,6 +267,36 @@ HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
         }
     }
     return block.release();
+}
+
+HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
+{
+    DIBPENDINGROWS pending;
+    CGlobalHandle block(DibReadFileHead(file, &pending, pWhy));
+    if (!block || pending.rows == 0)
+        return block.release();
+    CGlobalLock lock(block.get());
+    if (!lock)
+        return RefuseNull(pWhy, "out of memory");
+    if (!ReadAll(file, lock.get() + pending.blockOffset, uint64_t(pending.rowBytes) * pending.rows))
+        return RefuseNull(pWhy, "the file is cut short");
+    return block.release();
+}
+
+bool DibReadPendingRows(CDiskFile& file, const DIBPENDINGROWS& rows, uint8_t* pBlock, size_t y0, size_t y1)
+{
+    uint8_t* p = pBlock + rows.blockOffset + y0 * rows.rowBytes;
+    uint64_t at = rows.fileOffset + uint64_t(y0) * rows.rowBytes;
+    uint64_t count = uint64_t(y1 - y0) * rows.rowBytes;
+    while (count > 0) {
+        const size_t got = file.ReadAt(at, p, size_t(std::min<uint64_t>(count, uint64_t(1) << 30)));
+        if (got == 0)
+            return false;
+        p += got;
+        at += got;
+        count -= got;
+    }
+    return true;
 }
 
 bool DibWriteFile(HGLOBAL hDib, CFile& file)

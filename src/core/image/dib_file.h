@@ -21,6 +21,26 @@ bool IsIndexedBitmapFile(const std::string& path);
 // Errors of the file itself arrive as CFileException.
 HGLOBAL DibReadFile(CFile& file, std::string* pWhy = nullptr);
 
+// The stored rows of an uncompressed bottom-up bitmap file, left unread in
+// the block that DibReadFileHead made for them.
+struct DIBPENDINGROWS {
+    uint64_t fileOffset = 0; // of the first stored row
+    size_t blockOffset = 0;  // where that row goes in the block
+    size_t rowBytes = 0;     // each row as stored, padding included
+    size_t rows = 0;         // 0: nothing left to read
+};
+
+// As DibReadFile, except that the rows of an uncompressed bottom-up image
+// (the common case) are left for the caller, who can read them in pieces on
+// several threads with DibReadPendingRows: *pRows says where they lie. All
+// checks of the file are made before it returns; the only fault left is a
+// file cut short (or failing) while the rows are read.
+HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy = nullptr);
+// Reads the stored rows y0 .. y1 - 1 into the locked block; false when the
+// file ends first ("the file is cut short"). File errors pass on as
+// CFileException.
+bool DibReadPendingRows(CDiskFile& file, const DIBPENDINGROWS& rows, uint8_t* pBlock, size_t y0, size_t y1);
+
 // Writes the file header and the block's body. False when there is no block,
 // it is not an info-header image, or its header claims more than the block
 // holds. Sets biSizeImage of an uncompressed image, as saving always has.

@@ -114,6 +114,24 @@ size_t CDiskFile::Read(void* buffer, size_t count)
     return done;
 }
 
+size_t CDiskFile::ReadAt(uint64_t offset, void* buffer, size_t count) const
+{
+    auto* p = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(m_fd, p + done, count - done, off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CFileException::FromErrno(errno, m_path);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
 void CDiskFile::Write(const void* buffer, size_t count)
 {
     auto* p = static_cast<const uint8_t*>(buffer);

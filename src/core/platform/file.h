@@ -68,6 +68,9 @@ public:
     uint64_t GetLength() const override;
     uint64_t GetPosition() const override;
     size_t Read(void* buffer, size_t count) override;
+    // Reads up to `count` bytes at `offset` without moving the position: the
+    // number read, 0 at the end. Safe on several threads at once.
+    size_t ReadAt(uint64_t offset, void* buffer, size_t count) const;
     void Write(const void* buffer, size_t count) override;
     // Flushes to disk and closes; throws on a failed flush or close.
     void Close();
