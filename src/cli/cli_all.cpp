@@ -50,13 +50,11 @@ struct CImageJob {
     CENSUSIMAGE image{};
     std::vector<CENSUSBAND> bands;
     std::atomic<int> bandsLeft{0};
-    // Rows still to be read, one piece per band at the same time, before
-    // any band is labelled: a particle's measurement may look at pixels
-    // beyond its own band.
+    // Rows still to be read, each band its own (see Label).
     std::unique_ptr<CDiskFile> file;
     DIBPENDINGROWS pending;
     uint8_t* block = nullptr; // locked
-    std::atomic<int> readsLeft{0};
+    std::vector<std::vector<PARTICLEREGION>> held; // per band, while reading
     // Guarded: the rest.
     std::string error;               // one line when the image failed
     bool labelled = false;           // every region handed out
@@ -121,8 +119,6 @@ public:
 
 private:
     void Read(CImageJob* job);
-    void ReadRows(CImageJob* job, size_t band);
-    void StartLabelling(CImageJob* job);
     void Label(CImageJob* job, size_t band);
     void Found(CImageJob* job, const PARTICLEREGION& region);
     void Fail(CImageJob* job, AnalysisFailure why);
@@ -211,49 +207,10 @@ void CAllRun::Read(CImageJob* job)
         m_changed.notify_all();
         return;
     }
-    if (job->pending.rows > 0) {
-        const size_t bands = job->bands.size();
-        job->readsLeft = int(bands);
-        for (size_t b = 0; b < bands; ++b)
-            m_pool->Submit([this, job, b](int) { ReadRows(job, b); });
-        return;
-    }
-    StartLabelling(job);
-}
-
-// Reading 16 MB is mostly the system zeroing the fresh pages and copying
-// into them: on every worker at once rather than on one.
-void CAllRun::ReadRows(CImageJob* job, size_t band)
-{
-    const CENSUSBAND& b = job->bands[band];
-    try {
-        if (!DibReadPendingRows(*job->file, job->pending, job->block, size_t(b.y0), size_t(b.y1)))
-            FailWith(job, job->path + ": Couldn't load DIB (the file is cut short)");
-    } catch (const CFileException& e) {
-        FailWith(job, "cannot read " + std::string(e.what()));
-    }
-    if (--job->readsLeft > 0)
-        return;
-    job->file.reset();
-    bool failed;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        failed = !job->error.empty();
-        if (failed)
-            job->labelled = true;
-    }
-    if (failed) {
-        m_changed.notify_all();
-        return;
-    }
-    StartLabelling(job);
-}
-
-void CAllRun::StartLabelling(CImageJob* job)
-{
     // The count is taken first: once the last band is labelled the job may
     // be finished and freed while this loop still runs.
     const size_t bands = job->bands.size();
+    job->held.resize(job->pending.rows > 0 ? bands : 0);
     job->bandsLeft = int(bands);
     for (size_t b = 0; b < bands; ++b)
         m_pool->Submit([this, job, b](int) { Label(job, b); });
@@ -261,16 +218,66 @@ void CAllRun::StartLabelling(CImageJob* job)
 
 void CAllRun::Label(CImageJob* job, size_t band)
 {
-    auto found = [&](const PARTICLEREGION& r) { Found(job, r); };
+    const bool reading = !job->held.empty();
+    bool read = true;
+    if (reading) {
+        // Each band reads its own rows first: reading 16 MB is mostly the
+        // system zeroing fresh pages and copying into them, here on every
+        // worker at once, and the band is then labelled while its rows are
+        // still in the cache.
+        const CENSUSBAND& b = job->bands[band];
+        try {
+            read = DibReadPendingRows(*job->file, job->pending, job->block, size_t(b.y0), size_t(b.y1));
+            if (!read)
+                FailWith(job, job->path + ": Couldn't load DIB (the file is cut short)");
+        } catch (const CFileException& e) {
+            read = false;
+            FailWith(job, "cannot read " + std::string(e.what()));
+        }
+    }
+    // While other bands are still being read, the regions found are held:
+    // a measurement may look at pixels beyond its particle's band.
+    std::vector<PARTICLEREGION>* held = reading ? &job->held[band] : nullptr;
+    auto found = [&](const PARTICLEREGION& r) {
+        if (held)
+            held->push_back(r);
+        else
+            Found(job, r);
+    };
     try {
-        LabelBand(job->image, &job->bands[band], found);
+        if (read)
+            LabelBand(job->image, &job->bands[band], found);
     } catch (const std::bad_alloc&) {
         Fail(job, AnalysisFailure::OutOfMemory);
     }
     if (--job->bandsLeft > 0)
         return;
-    // The last band done joins the regions cut by band edges.
+    // The last band done measures what was held and joins the regions cut
+    // by band edges.
+    held = nullptr;
     int64_t skipped = 0;
+    if (reading) {
+        job->file.reset();
+        bool failed;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            failed = !job->error.empty();
+        }
+        if (!failed)
+            for (const std::vector<PARTICLEREGION>& regions : job->held)
+                for (const PARTICLEREGION& r : regions)
+                    Found(job, r);
+        std::vector<std::vector<PARTICLEREGION>>().swap(job->held);
+        if (failed) {
+            std::vector<CENSUSBAND>().swap(job->bands);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                job->labelled = true;
+            }
+            m_changed.notify_all();
+            return;
+        }
+    }
     try {
         JoinBands(job->image, job->bands, found, &skipped);
     } catch (const std::bad_alloc&) {
