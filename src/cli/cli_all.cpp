@@ -54,7 +54,12 @@ struct CImageJob {
     std::unique_ptr<CDiskFile> file;
     DIBPENDINGROWS pending;
     uint8_t* block = nullptr; // locked
-    std::vector<std::vector<PARTICLEREGION>> held; // per band, while reading
+    // Regions found while other bands are still being read; guarded by
+    // heldMutex, with allRead and readFailed.
+    std::mutex heldMutex;
+    std::vector<PARTICLEREGION> held;
+    bool reading = false, allRead = false, readFailed = false;
+    std::atomic<int> readsLeft{0};
     // Guarded: the rest.
     std::string error;               // one line when the image failed
     bool labelled = false;           // every region handed out
@@ -210,7 +215,8 @@ void CAllRun::Read(CImageJob* job)
     // The count is taken first: once the last band is labelled the job may
     // be finished and freed while this loop still runs.
     const size_t bands = job->bands.size();
-    job->held.resize(job->pending.rows > 0 ? bands : 0);
+    job->reading = job->pending.rows > 0;
+    job->readsLeft = int(bands);
     job->bandsLeft = int(bands);
     for (size_t b = 0; b < bands; ++b)
         m_pool->Submit([this, job, b](int) { Label(job, b); });
@@ -218,9 +224,8 @@ void CAllRun::Read(CImageJob* job)
 
 void CAllRun::Label(CImageJob* job, size_t band)
 {
-    const bool reading = !job->held.empty();
     bool read = true;
-    if (reading) {
+    if (job->reading) {
         // Each band reads its own rows first: reading 16 MB is mostly the
         // system zeroing fresh pages and copying into them, here on every
         // worker at once, and the band is then labelled while its rows are
@@ -234,15 +239,33 @@ void CAllRun::Label(CImageJob* job, size_t band)
             read = false;
             FailWith(job, "cannot read " + std::string(e.what()));
         }
-    }
-    // While other bands are still being read, the regions found are held:
-    // a measurement may look at pixels beyond its particle's band.
-    std::vector<PARTICLEREGION>* held = reading ? &job->held[band] : nullptr;
-    auto found = [&](const PARTICLEREGION& r) {
-        if (held)
-            held->push_back(r);
-        else
+        std::vector<PARTICLEREGION> held;
+        {
+            std::lock_guard<std::mutex> lock(job->heldMutex);
+            job->readFailed = job->readFailed || !read;
+            if (--job->readsLeft == 0) {
+                job->allRead = true;
+                if (!job->readFailed)
+                    held.swap(job->held);
+            }
+        }
+        for (const PARTICLEREGION& r : held)
             Found(job, r);
+    }
+    // Until every band is read, the regions found are held: a measurement
+    // may look at pixels beyond its particle's band. An image that could
+    // not be read whole is not measured.
+    auto found = [&](const PARTICLEREGION& r) {
+        if (job->reading) {
+            std::lock_guard<std::mutex> lock(job->heldMutex);
+            if (job->readFailed)
+                return;
+            if (!job->allRead) {
+                job->held.push_back(r);
+                return;
+            }
+        }
+        Found(job, r);
     };
     try {
         if (read)
@@ -252,32 +275,9 @@ void CAllRun::Label(CImageJob* job, size_t band)
     }
     if (--job->bandsLeft > 0)
         return;
-    // The last band done measures what was held and joins the regions cut
-    // by band edges.
-    held = nullptr;
+    // The last band done joins the regions cut by band edges.
+    job->file.reset();
     int64_t skipped = 0;
-    if (reading) {
-        job->file.reset();
-        bool failed;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            failed = !job->error.empty();
-        }
-        if (!failed)
-            for (const std::vector<PARTICLEREGION>& regions : job->held)
-                for (const PARTICLEREGION& r : regions)
-                    Found(job, r);
-        std::vector<std::vector<PARTICLEREGION>>().swap(job->held);
-        if (failed) {
-            std::vector<CENSUSBAND>().swap(job->bands);
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                job->labelled = true;
-            }
-            m_changed.notify_all();
-            return;
-        }
-    }
     try {
         JoinBands(job->image, job->bands, found, &skipped);
     } catch (const std::bad_alloc&) {
