@@ -125,7 +125,9 @@ public:
 private:
     void Read(CImageJob* job);
     void Label(CImageJob* job, size_t band);
-    void Found(CImageJob* job, const PARTICLEREGION& region);
+    void Found(CImageJob* job, const std::vector<PARTICLEREGION>& regions);
+    void Measure(CImageJob* job, CMeasured* slot, int worker);
+    void Hand(CImageJob* job, std::vector<PARTICLEREGION>* pRegions);
     void Fail(CImageJob* job, AnalysisFailure why);
     void FailWith(CImageJob* job, const std::string& error);
     void Finish();
@@ -249,40 +251,29 @@ void CAllRun::Label(CImageJob* job, size_t band)
                     held.swap(job->held);
             }
         }
-        for (const PARTICLEREGION& r : held)
-            Found(job, r);
+        Found(job, held);
     }
-    // Until every band is read, the regions found are held: a measurement
-    // may look at pixels beyond its particle's band. An image that could
-    // not be read whole is not measured.
-    auto found = [&](const PARTICLEREGION& r) {
-        if (job->reading) {
-            std::lock_guard<std::mutex> lock(job->heldMutex);
-            if (job->readFailed)
-                return;
-            if (!job->allRead) {
-                job->held.push_back(r);
-                return;
-            }
-        }
-        Found(job, r);
-    };
+    std::vector<PARTICLEREGION> regions;
+    auto found = [&](const PARTICLEREGION& r) { regions.push_back(r); };
     try {
         if (read)
             LabelBand(job->image, &job->bands[band], found);
     } catch (const std::bad_alloc&) {
         Fail(job, AnalysisFailure::OutOfMemory);
     }
+    Hand(job, &regions);
     if (--job->bandsLeft > 0)
         return;
     // The last band done joins the regions cut by band edges.
     job->file.reset();
     int64_t skipped = 0;
+    regions.clear();
     try {
         JoinBands(job->image, job->bands, found, &skipped);
     } catch (const std::bad_alloc&) {
         Fail(job, AnalysisFailure::OutOfMemory);
     }
+    Hand(job, &regions);
     std::vector<CENSUSBAND>().swap(job->bands);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -292,38 +283,68 @@ void CAllRun::Label(CImageJob* job, size_t band)
     m_changed.notify_all();
 }
 
-// Measuring a region starts as soon as it is labelled.
-void CAllRun::Found(CImageJob* job, const PARTICLEREGION& region)
+// Until every band is read, the regions found are held: a measurement may
+// look at pixels beyond its particle's band. An image that could not be
+// read whole is not measured.
+void CAllRun::Hand(CImageJob* job, std::vector<PARTICLEREGION>* pRegions)
 {
-    CMeasured* slot;
+    if (job->reading) {
+        std::lock_guard<std::mutex> lock(job->heldMutex);
+        if (job->readFailed)
+            return;
+        if (!job->allRead) {
+            job->held.insert(job->held.end(), pRegions->begin(), pRegions->end());
+            return;
+        }
+    }
+    Found(job, *pRegions);
+}
+
+// Measuring starts as soon as a band's regions are labelled; they are
+// handed over together, so that the labelling workers and those finishing a
+// measurement do not queue for the locks region by region.
+void CAllRun::Found(CImageJob* job, const std::vector<PARTICLEREGION>& regions)
+{
+    if (regions.empty())
+        return;
+    std::vector<CWorkerPool::Task> tasks;
+    tasks.reserve(regions.size());
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        slot = &job->results.emplace_back();
-        slot->region = region;
-        ++job->remaining;
-        ++m_particlesFound;
+        for (const PARTICLEREGION& region : regions) {
+            CMeasured* slot = &job->results.emplace_back();
+            slot->region = region;
+            tasks.push_back([this, job, slot](int worker) { Measure(job, slot, worker); });
+        }
+        job->remaining += regions.size();
+        m_particlesFound += regions.size();
     }
-    m_pool->Submit([this, job, slot](int worker) {
-        CMeasured m;
-        m.region = slot->region; // kept for the order when the run fails
-        try {
-            m = MeasureRegion(m_opts, *job, m.region, *m_analyses[size_t(worker)]);
-        } catch (const std::bad_alloc&) {
-            m.failure = AnalysisFailure::OutOfMemory;
-        }
-        bool complete;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            *slot = m;
-            --job->remaining;
-            ++m_particlesDone;
-            complete = Complete(*job);
-        }
-        // The main thread waits for a whole image; the progress line it
-        // redraws on its own every tenth of a second.
-        if (complete)
-            m_changed.notify_all();
-    });
+    m_pool->Submit(std::move(tasks));
+}
+
+void CAllRun::Measure(CImageJob* job, CMeasured* slot, int worker)
+{
+    CMeasured m;
+    m.region = slot->region; // kept for the order when the run fails
+    try {
+        m = MeasureRegion(m_opts, *job, m.region, *m_analyses[size_t(worker)]);
+    } catch (const std::bad_alloc&) {
+        m.failure = AnalysisFailure::OutOfMemory;
+    }
+    // The slot is this task's alone until the count below says it is done
+    // (the deque never moves its elements).
+    *slot = m;
+    bool complete;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --job->remaining;
+        ++m_particlesDone;
+        complete = Complete(*job);
+    }
+    // The main thread waits for a whole image; the progress line it redraws
+    // on its own every tenth of a second.
+    if (complete)
+        m_changed.notify_all();
 }
 
 void CAllRun::ShowProgress(bool force)

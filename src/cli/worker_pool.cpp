@@ -29,6 +29,21 @@ void CWorkerPool::Submit(Task task)
     m_wake.notify_one();
 }
 
+void CWorkerPool::Submit(std::vector<Task> tasks)
+{
+    if (tasks.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Task& task : tasks)
+            m_queue.push_back(std::move(task));
+    }
+    if (tasks.size() == 1)
+        m_wake.notify_one();
+    else
+        m_wake.notify_all();
+}
+
 void CWorkerPool::Work(int worker)
 {
     for (;;) {

@@ -22,6 +22,8 @@ public:
 
     int Workers() const { return int(m_threads.size()); }
     void Submit(Task task);
+    // Queues them all at once.
+    void Submit(std::vector<Task> tasks);
 
 private:
     void Work(int worker);
