@@ -39,6 +39,7 @@ struct CMeasured {
     PARTICLEREGION region{};
     AnalysisFailure failure = AnalysisFailure::None;
     CParticleRow row{};
+    std::string tail; // the CSV row after its particle number
 };
 
 // One image on its way through the pool: read, labelled in bands, each
@@ -70,7 +71,7 @@ struct CImageJob {
 
 // Measures one region exactly as --seed on its seed pixel does.
 CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const PARTICLEREGION& region,
-                        CParticleAnalysis& analysis)
+                        CParticleAnalysis& analysis, const CTableWriter& table)
 {
     const ANALYSISPARAMS params = MeasureRequest(opts, job.dib.get(), region.nSeedX, region.nSeedY, opts.particle);
 
@@ -101,6 +102,8 @@ CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const
         for (size_t line = 1; line <= opts.fits.size(); ++line)
             if (GraphPageMeasured(data, page))
                 r.fits[size_t(page - 1)][line - 1] = FitLine(data, page, int(line));
+    if (table.Csv())
+        m.tail = table.RowTail(r);
     return m;
 }
 
@@ -327,13 +330,13 @@ void CAllRun::Measure(CImageJob* job, CMeasured* slot, int worker)
     CMeasured m;
     m.region = slot->region; // kept for the order when the run fails
     try {
-        m = MeasureRegion(m_opts, *job, m.region, *m_analyses[size_t(worker)]);
+        m = MeasureRegion(m_opts, *job, m.region, *m_analyses[size_t(worker)], m_table);
     } catch (const std::bad_alloc&) {
         m.failure = AnalysisFailure::OutOfMemory;
     }
     // The slot is this task's alone until the count below says it is done
     // (the deque never moves its elements).
-    *slot = m;
+    *slot = std::move(m);
     bool complete;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -403,7 +406,10 @@ void CAllRun::Finish()
                 continue;
             }
             m->row.particle = ++particle;
-            m_table.Row(m->row);
+            if (m_table.Csv())
+                m_table.Row(m->row, m->tail);
+            else
+                m_table.Row(m->row);
             ++m_rows;
         }
     }

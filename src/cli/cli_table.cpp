@@ -77,50 +77,71 @@ void CTableWriter::Begin()
 
 void CTableWriter::Row(const CParticleRow& r)
 {
+    if (!m_json) {
+        Row(r, RowTail(r));
+        return;
+    }
     const std::pair<const char*, int64_t> ints[] = {
         {"particle", r.particle},   {"seed_x", r.seedX},   {"seed_y", r.seedY},
         {"left", r.left},           {"top", r.top},        {"width", r.width},
         {"height", r.height},       {"pixels", r.pixels},  {"contour_points", r.contourPoints},
         {"perimeter", r.perimeter}, {"feret", r.feret},    {"touches_border", r.touchesBorder ? 1 : 0}};
-    if (m_json) {
-        m_out << (m_first ? "\n" : ",\n");
-        CJsonWriter j(m_out);
-        j.BeginObject();
-        j.String("file", *r.file);
-        for (const auto& [name, v] : ints)
-            j.Int(name, v);
-        ForEachFitColumn(m_opts, [&](int m, int k) {
-            const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
-            // JSON has no NaN: an undefined R reads as null, like a missing fit.
-            for (const char* what : {"fd", "err", "r"}) {
-                const std::string name = FitName(m, k, what);
-                if (!fit)
-                    j.Null(name.c_str());
-                else
-                    j.Float(name.c_str(), what[0] == 'f' ? fit->fFD : what[0] == 'e' ? fit->fErr : fit->fR);
-            }
-        });
-        j.EndObject();
-    } else {
-        // The row is put together first and written in one piece: the
-        // stream's own number formatting costs more than the measurement's
-        // share of a small particle.
-        std::string line = CsvField(*r.file);
-        char buf[24];
-        for (const auto& iv : ints) {
-            line += ',';
-            line.append(buf, std::to_chars(buf, buf + sizeof buf, iv.second).ptr);
-        }
-        ForEachFitColumn(m_opts, [&](int m, int k) {
-            const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
-            if (fit)
-                line += ',' + NumberText(fit->fFD) + ',' + NumberText(fit->fErr) + ',' + NumberText(fit->fR);
+    m_out << (m_first ? "\n" : ",\n");
+    CJsonWriter j(m_out);
+    j.BeginObject();
+    j.String("file", *r.file);
+    for (const auto& [name, v] : ints)
+        j.Int(name, v);
+    ForEachFitColumn(m_opts, [&](int m, int k) {
+        const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
+        // JSON has no NaN: an undefined R reads as null, like a missing fit.
+        for (const char* what : {"fd", "err", "r"}) {
+            const std::string name = FitName(m, k, what);
+            if (!fit)
+                j.Null(name.c_str());
             else
-                line += ",,,";
-        });
-        line += '\n';
-        m_out.write(line.data(), std::streamsize(line.size()));
+                j.Float(name.c_str(), what[0] == 'f' ? fit->fFD : what[0] == 'e' ? fit->fErr : fit->fR);
+        }
+    });
+    j.EndObject();
+    m_first = false;
+}
+
+std::string CTableWriter::RowTail(const CParticleRow& r) const
+{
+    const int64_t ints[] = {r.seedX,  r.seedY,         r.left,      r.top,   r.width,
+                            r.height, r.pixels,        r.contourPoints,      r.perimeter,
+                            r.feret,  r.touchesBorder ? 1 : 0};
+    std::string tail;
+    char buf[24];
+    for (int64_t v : ints) {
+        tail += ',';
+        tail.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
     }
+    ForEachFitColumn(m_opts, [&](int m, int k) {
+        const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
+        if (fit)
+            tail += ',' + NumberText(fit->fFD) + ',' + NumberText(fit->fErr) + ',' + NumberText(fit->fR);
+        else
+            tail += ",,,";
+    });
+    tail += '\n';
+    return tail;
+}
+
+void CTableWriter::Row(const CParticleRow& r, const std::string& tail)
+{
+    // The file's field is quoted once per file, not once per row.
+    if (*r.file != m_fileName) {
+        m_fileName = *r.file;
+        m_fileField = CsvField(m_fileName);
+    }
+    std::string line = m_fileField;
+    line += ',';
+    char buf[24];
+    line.append(buf, std::to_chars(buf, buf + sizeof buf, r.particle).ptr);
+    line += tail;
+    m_out.write(line.data(), std::streamsize(line.size()));
     m_first = false;
 }
 

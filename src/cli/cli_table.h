@@ -32,6 +32,14 @@ public:
     CTableWriter(std::ostream& out, const CMeasureOptions& opts);
     void Begin();
     void Row(const CParticleRow& row);
+    // The CSV row written from its columns after `particle`, as RowTail gave
+    // them: the rest can be put together by a worker, beside the
+    // measurement, rather than all on the thread that writes.
+    void Row(const CParticleRow& row, const std::string& tail);
+    bool Csv() const { return !m_json; }
+    // The CSV columns after `particle`, from the comma before seed_x to the
+    // line's end. Safe on any thread.
+    std::string RowTail(const CParticleRow& row) const;
     void End();
 
     // Shortest text that reads back as the same float ("nan", "inf" as such).
@@ -43,4 +51,5 @@ private:
     const CMeasureOptions& m_opts;
     bool m_json;
     bool m_first = true;
+    std::string m_fileName, m_fileField; // the last row's file, and its CSV field
 };
