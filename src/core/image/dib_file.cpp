@@ -5,19 +5,13 @@
 #include <vector>
 
 #include "core/image/dib.h"
+#include "core/image/refusal.h"
 #include "core/image/dib_indexes.h"
 
 namespace {
 
 constexpr uint32_t kV4HeaderSize = 108;
 constexpr uint32_t kV5HeaderSize = 124;
-
-bool Refuse(std::string* pWhy, const char* why)
-{
-    if (pWhy)
-        *pWhy = why;
-    return false;
-}
 
 HGLOBAL RefuseNull(std::string* pWhy, const char* why)
 {
