@@ -151,6 +151,24 @@ void BM_RunCoverKoch7In4096(benchmark::State& state)
 }
 
 BENCHMARK(BM_RunCoverKoch7In4096)->Unit(benchmark::kMillisecond);
+// The fill alone, on the disc of radius 4000 in 8800^2 (50 million pixels),
+// its marks over the disc's box and kept from one fill to the next.
+void BM_FillDisc4000In8800(benchmark::State& state)
+{
+    static CGlobalHandle h(SampleToDib(MakeDisc(8800, 4000.0)));
+    CWorkImage work;
+    work.Attach(h.get(), true);
+    int64_t count = 0;
+    for (auto _ : state) {
+        work.Release();
+        work.Attach(h.get(), true);
+        work.ExpectFillWithin(400, 400, 8400, 8400);
+        count = work.FillParticle(4400, 4400, 255);
+    }
+    state.counters["pixels"] = double(count);
+}
+
+BENCHMARK(BM_FillDisc4000In8800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralKoch5In1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FastKoch5In1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastKoch7In4096)->Unit(benchmark::kMillisecond);
