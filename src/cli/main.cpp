@@ -1,5 +1,6 @@
 // zandry-measure: measures one particle of an 8-bit bitmap, as a click in the
 // desktop does.
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -25,6 +26,9 @@ int Answer(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    // Past a file size limit a write fails and is reported like a full disk,
+    // instead of the signal killing the tool with its temporary left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     CMeasureOptions opts;
     std::string error;
     switch (ParseMeasureOptions(argc, argv, &opts, &error)) {

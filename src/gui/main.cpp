@@ -1,5 +1,6 @@
 // zandry: the desktop application.
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 
 #include "gui/app/command_line.h"
@@ -7,6 +8,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Past a file size limit a save fails and is reported, instead of the
+    // signal ending the program with unsaved documents and a temporary left.
+    std::signal(SIGXFSZ, SIG_IGN);
     // --help and --version answer without a display.
     QStringList raw;
     for (int i = 1; i < argc; ++i)

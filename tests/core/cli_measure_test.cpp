@@ -261,3 +261,19 @@ TEST_F(CliTest, DanglingLinkAndLongNameGetTheirFiles)
     ASSERT_EQ(lstat(Path("link.gra").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
+
+TEST_F(CliTest, FileSizeLimitIsAWriteErrorThatKeepsTheOldFile)
+{
+    const std::string image = std::string(ZANDRY_SOURCE_DIR) + "/samples/koch4.bmp";
+    const std::string target = WriteFile("kept.gra", std::vector<uint8_t>(40, 7));
+    const std::string before = Slurp(target);
+    // ulimit -f counts 512-byte blocks; the sample's graph file is several.
+    const std::string cmd = "ulimit -f 1; '" + std::string(ZANDRY_MEASURE_PATH) + "' '" + image +
+                            "' --seed 200,200 -o '" + target + "' >/dev/null 2>'" + Path("stderr") + "'";
+    const int raw = std::system(("sh -c \"" + cmd + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(Slurp(Path("stderr")), "zandry-measure: cannot write " + target + ": File too large\n");
+    EXPECT_EQ(Slurp(target), before);
+    EXPECT_NE(std::system(("ls '" + target + "'.* >/dev/null 2>&1").c_str()), 0) << "a temporary was left";
+}

@@ -227,3 +227,36 @@ TEST(GraphStream, SinkErrorsPassOn)
     f.SetFailAfter(100);
     EXPECT_THROW(GraphStreamWrite(Sample(), f), CFileException);
 }
+
+TEST(GraphRecord, CountsAndArraysAgreeOrTheRecordReadsAsEmpty)
+{
+    const GRAPHDATA good = Sample();
+    EXPECT_TRUE(GraphDataConsistent(good));
+    GRAPHDATA read;
+    GraphDataInit(&read);
+    EXPECT_TRUE(GraphDataConsistent(read)); // absent arrays agree with any count
+    ASSERT_TRUE(ReadInto(&read, Stream(good)));
+    EXPECT_TRUE(GraphDataConsistent(read));
+    EXPECT_EQ(GraphContour(read).size(), 2u);
+    EXPECT_EQ(GraphSteps(read).size(), 3u);
+
+    const struct {
+        const char* what;
+        void (*spoil)(GRAPHDATA&);
+    } cases[] = {
+        {"contour count beyond the points", [](GRAPHDATA& d) { d.nContourPts = 3; }},
+        {"negative contour count", [](GRAPHDATA& d) { d.nContourPts = -2; }},
+        {"step count short of the steps", [](GRAPHDATA& d) { d.nSteps = 2; }},
+        {"negative step count", [](GRAPHDATA& d) { d.nSteps = -1; }},
+        {"a method array short", [](GRAPHDATA& d) { d.pMass->pop_back(); }},
+        {"an unflagged array long", [](GRAPHDATA& d) { d.pBoxes->push_back(1.f); }},
+    };
+    for (const auto& c : cases) {
+        GRAPHDATA d = Sample();
+        c.spoil(d);
+        EXPECT_FALSE(GraphDataConsistent(d)) << c.what;
+        EXPECT_TRUE(GraphContour(d).empty()) << c.what;
+        EXPECT_TRUE(GraphSteps(d).empty()) << c.what;
+        EXPECT_EQ(GraphPageValues(d, 1), nullptr) << c.what;
+    }
+}

@@ -180,17 +180,20 @@ TEST(LineFit, OnlyIncreasingIndicesInsideThePageAreFitted)
     }
 }
 
-TEST(LineFit, IndicesStayInsideShortArrays)
+TEST(LineFit, RecordWhoseCountsAndArraysDisagreeHasNoPoints)
 {
-    // nSteps claims more points than the arrays hold.
-    GRAPHDATA d = WithLine(MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2}), 1, 1, 0, 7);
-    d.nSteps = 9;
-    d.pHybrid->resize(3);
-    EXPECT_EQ(PageStepCount(d, 1), 3);
-    EXPECT_FALSE(FitLine(d, 1, 1));
-    LineTo(d, 1, 1) = 2;
+    GRAPHDATA d = WithLine(MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2}), 1, 1, 0, 2);
+    EXPECT_EQ(PageStepCount(d, 1), 5);
     EXPECT_TRUE(FitLine(d, 1, 1));
     EXPECT_FALSE(FitLine(d, 0, 1)); // the general page has no values
+    // nSteps claims more points than the arrays hold, or one array is short.
+    d.nSteps = 9;
+    EXPECT_EQ(PageStepCount(d, 1), 0);
+    EXPECT_FALSE(FitLine(d, 1, 1));
+    d.nSteps = 5;
+    d.pHybrid->resize(3);
+    EXPECT_EQ(PageStepCount(d, 1), 0);
+    EXPECT_FALSE(FitLine(d, 1, 1));
 }
 
 TEST(LineFit, EndPointsLieOnTheFittedLine)

@@ -177,7 +177,9 @@ TEST(GeneralPage, HostileContoursDrawSafely)
         int32_t w, h;
         size_t drawn;
     } cases[] = {
-        {"count beyond the array", 1000000, {{0, 0}, {5, 5}}, 5, 5, 2},
+        // Counts that disagree with the array: the record reads as having none.
+        {"count beyond the array", 1000000, {{0, 0}, {5, 5}}, 5, 5, 0},
+        {"count short of the array", 1, {{0, 0}, {5, 5}}, 5, 5, 0},
         {"negative count", -3, {{0, 0}, {5, 5}}, 5, 5, 0},
         {"negative size", 2, {{0, 0}, {5, 5}}, -5, -9, 2},
         {"huge coordinates", 2, {{INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}}, 1, 1, 2},

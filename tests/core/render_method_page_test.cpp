@@ -339,17 +339,19 @@ TEST(MethodPage, SingleStepAndFlatValuesStayInsideThePlot)
 // read outside an array, and without the parts they leave undefined.
 TEST(MethodPage, HostileRecordsDrawSafely)
 {
+    constexpr size_t kNothing = ~size_t(0);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* what;
         std::function<void(GRAPHDATA&)> spoil;
-        size_t marks;
+        size_t marks; // kNothing: counts and arrays disagree, so the page has no data to draw
     } cases[] = {
         {"line ends beyond nSteps", [](GRAPHDATA& d) { d.nLines[2] = 2; d.xLine1To[2] = 65236; d.xLine2From[2] = 9; d.xLine2To[2] = 70000; }, 5},
-        {"nSteps 0", [](GRAPHDATA& d) { d.nSteps = 0; d.nLines[2] = 1; d.xLine1From[2] = -300; d.xLine1To[2] = -500; }, 0},
-        {"nSteps negative", [](GRAPHDATA& d) { d.nSteps = -7; d.nLines[2] = 1; d.xLine1To[2] = 3; }, 0},
-        {"empty arrays", [](GRAPHDATA& d) { d.pSteps->clear(); d.pBoxes->clear(); d.nLines[2] = 1; d.xLine1To[2] = 3; }, 0},
-        {"nSteps beyond the arrays", [](GRAPHDATA& d) { d.nSteps = 1000; d.nLines[2] = 1; d.xLine1To[2] = 999; }, 5},
+        {"nSteps 0 beside 5 values", [](GRAPHDATA& d) { d.nSteps = 0; d.nLines[2] = 1; d.xLine1From[2] = -300; d.xLine1To[2] = -500; }, kNothing},
+        {"nSteps negative", [](GRAPHDATA& d) { d.nSteps = -7; d.nLines[2] = 1; d.xLine1To[2] = 3; }, kNothing},
+        {"arrays emptied under nSteps", [](GRAPHDATA& d) { d.pSteps->clear(); d.pBoxes->clear(); d.nLines[2] = 1; d.xLine1To[2] = 3; }, kNothing},
+        {"nSteps beyond the arrays", [](GRAPHDATA& d) { d.nSteps = 1000; d.nLines[2] = 1; d.xLine1To[2] = 999; }, kNothing},
+        {"one array shorter", [](GRAPHDATA& d) { d.pBoxes->resize(3); d.nLines[2] = 1; d.xLine1To[2] = 2; }, kNothing},
         {"Feret diameter 0", [](GRAPHDATA& d) { d.nFeret = 0; d.nLines[2] = 1; d.xLine1From[2] = -300; d.xLine1To[2] = -500; }, 0},
         {"step limits not finite", [nan](GRAPHDATA& d) { d.fMinStep = nan; d.fMaxStep = 1e30f; }, 0},
         {"negative and NaN values", [nan](GRAPHDATA& d) { (*d.pBoxes)[1] = -4; (*d.pBoxes)[2] = nan; d.nLines[2] = 1; d.xLine1To[2] = 4; }, 3},
@@ -360,6 +362,10 @@ TEST(MethodPage, HostileRecordsDrawSafely)
         GRAPHDATA d = MakeRecord(LogSteps(0.05f, 0.5f, 5), {9, 7, 5, 3, 2});
         c.spoil(d);
         const CPrimitiveList list = DrawMethodPage(d, 2, kScreen);
+        if (c.marks == kNothing) {
+            EXPECT_TRUE(list.empty()) << c.what;
+            continue;
+        }
         ASSERT_FALSE(list.empty()) << c.what;
         EXPECT_TRUE(std::holds_alternative<PrimSheet>(list.front())) << c.what;
         EXPECT_EQ(PrimsOf<PrimMark>(list).size(), c.marks) << c.what;

@@ -63,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GraphDataInit(&record);
     CParticleAnalysis analysis;
     if (analysis.Run(&params, &record)) {
-        FUZZ_REQUIRE(record.pContour && int64_t(record.pContour->size()) == record.nContourPts);
-        FUZZ_REQUIRE(record.pSteps && int64_t(record.pSteps->size()) == record.nSteps);
+        FUZZ_REQUIRE(record.pContour && GraphDataConsistent(record));
     } else {
         FUZZ_REQUIRE(analysis.GetFailure() != AnalysisFailure::None);
         FUZZ_REQUIRE(!record.pContour);

@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(!error.empty() && (newlineGiven || error.find('\n') == std::string::npos));
     } else if (r == ParseResult::ok) {
         FUZZ_REQUIRE(opts.minStep >= 0.0f && opts.minStep <= opts.maxStep && opts.steps >= 1);
-        FUZZ_REQUIRE(!opts.imagePath.empty() && opts.haveSeed);
+        // One image and a seed; or, with --all, images and no seed.
+        FUZZ_REQUIRE(!opts.imagePath.empty() && opts.imagePath == opts.imagePaths.front());
+        FUZZ_REQUIRE(opts.all ? !opts.haveSeed : opts.haveSeed && opts.imagePaths.size() == 1);
         FUZZ_REQUIRE(opts.pageWidth >= 100 && opts.pageHeight >= 100);
         for (const CFitRange& f : opts.fits)
             FUZZ_REQUIRE(f.from < f.to);

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(!record.pContour); // refused: the record is untouched
         return 0;
     }
+    FUZZ_REQUIRE(GraphDataConsistent(record));
     for (int page = 0; page <= 3; ++page) {
         for (const PAGESOURCE& source : {PAGESOURCE{1000, 700, false}, PAGESOURCE{101, 3000, true}}) {
             ResolvePageEnds(&record, page, source);

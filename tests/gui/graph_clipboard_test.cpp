@@ -73,7 +73,10 @@ void GraphClipboardTest::copyPutsTheStreamAlone()
     CGraphDoc* pDoc = NewGraphDocWith(std::move(data));
     CGraphView* pView = GraphViewOf(pDoc);
     QVERIFY(pView->CanCopy());
-    pView->OnEditCopy();
+    // Edit Copy of the main window reaches the active graph view.
+    app.Frame()->UpdateCommandUI();
+    QVERIFY(app.Frame()->GetAction(ID_EDIT_COPY)->isEnabled());
+    app.Frame()->GetAction(ID_EDIT_COPY)->trigger();
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
     QVERIFY(pData);
     QCOMPARE(pData->formats(), QStringList{"VuRaver"});
@@ -106,7 +109,7 @@ void GraphClipboardTest::copyThenPasteIntoFileNewDocument()
     QVERIFY(pView->CanPaste());
     app.Frame()->UpdateCommandUI();
     QVERIFY(app.Frame()->GetAction(ID_EDIT_PASTE)->isEnabled());
-    pView->OnEditPaste();
+    app.Frame()->GetAction(ID_EDIT_PASTE)->trigger();
 
     const GRAPHDATA& d = pTarget->m_graphData;
     QCOMPARE(std::memcmp(&d, &original, 48), 0); // fields 1-12

@@ -84,6 +84,7 @@ private slots:
     void takeGraphDataMovesTheResult();
     void failedWriteKeepsOldFileAndModifiedFlag();
     void uncreatablePathKeepsDocumentModified();
+    void takeGraphDataRefusesDisagreeingCounts();
     void faultAtEveryByte();
     void refusedStreamsOpenNoDocument_data();
     void refusedStreamsOpenNoDocument();
@@ -201,6 +202,20 @@ void GraphDocumentTest::failedWriteKeepsOldFileAndModifiedFlag()
     QVERIFY(pDoc->DoFileSave());
     QCOMPARE(ReadAll(path), GraphBytes(SampleResult()));
     QVERIFY(!pDoc->IsModified());
+}
+
+// A result whose counts and arrays disagree never becomes the record.
+void GraphDocumentTest::takeGraphDataRefusesDisagreeingCounts()
+{
+    CTestApp app;
+    CGraphDoc* pDoc = NewGraphDoc();
+    GRAPHDATA result = SampleResult();
+    result.nContourPts = 9; // five points
+    QVERIFY(!pDoc->TakeGraphData(&result));
+    QVERIFY(!pDoc->m_graphData.pContour.has_value());
+    QCOMPARE(pDoc->m_graphData.nContourPts, 0);
+    QVERIFY(!pDoc->IsModified());
+    QCOMPARE(result.pContour->size(), size_t(5)); // nothing was moved
 }
 
 // With the file failing after N bytes, for every N short of the whole

@@ -8,25 +8,16 @@
 #include "core/analysis/run_cover.h"
 #include "core/analysis/particle_analysis.h"
 
-namespace {
-
-int32_t UsableSteps(const GRAPHDATA* pData)
-{
-    const size_t have = pData->pSteps ? pData->pSteps->size() : 0;
-    return int32_t(std::min<size_t>(have, size_t(std::max(pData->nSteps, 0))));
-}
-
-} // namespace
-
 std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData, int nThreads,
                                                        const std::function<BoxCounter(const BoxSizes&)>& prepare)
 {
     m_pProgress->SetStagePos(0);
     const int32_t nSteps = std::max(pData->nSteps, 0);
-    const int32_t usable = UsableSteps(pData);
+    const std::vector<float>& steps = GraphSteps(*pData);
+    const int32_t usable = int32_t(steps.size());
     std::vector<float> counts(size_t(nSteps), 0.0f);
     if (usable > 0) {
-        const BoxSizes sizes(pData->nFeret, pData->pSteps->data(), usable);
+        const BoxSizes sizes(pData->nFeret, steps.data(), usable);
         const BoxCounter counter = prepare(sizes);
         std::vector<uint64_t> perSize(sizes.Count(), 0);
         const std::vector<size_t>& g = counter.groups;
@@ -50,9 +41,8 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
 {
     // A box holds a contour pixel iff it holds a contour point: the cover of
     // the contour's pixels, which lie in the contour's box.
-    const std::vector<CONTOURPOINT> none;
-    const std::vector<CONTOURPOINT>& p = pData->pContour ? *pData->pContour : none;
-    const size_t n = std::min(p.size(), size_t(std::max(pData->nContourPts, 0)));
+    const std::vector<CONTOURPOINT>& p = GraphContour(*pData);
+    const size_t n = p.size();
     const int32_t w = pData->nWidth, h = pData->nHeight;
     CRunCover cover;
     const int nThreads = ThreadsFor(int64_t(n) * 64);

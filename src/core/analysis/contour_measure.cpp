@@ -8,10 +8,8 @@
 
 int CParticleAnalysis::MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
 {
-    static const std::vector<CONTOURPOINT> kNone;
-    const std::vector<CONTOURPOINT>& p = pData->pContour ? *pData->pContour : kNone;
-    // Never read past the list, whatever nContourPts says.
-    const int32_t n = int32_t(std::min<size_t>(p.size(), size_t(std::max(pData->nContourPts, 0))));
+    const std::vector<CONTOURPOINT>& p = GraphContour(*pData);
+    const int32_t n = int32_t(p.size());
 
     // Perimeter: single precision, every addition rounded, the closing one too.
     float sum = 0;

@@ -10,11 +10,11 @@ int CParticleAnalysis::RunHybrid(GRAPHDATA* pData)
     m_pProgress->SetStagePos(0);
     const int32_t nSteps = std::max(pData->nSteps, 0);
     std::vector<float> lengths(size_t(nSteps), 0.0f);
-    const std::vector<CONTOURPOINT> none;
-    const std::vector<CONTOURPOINT>& p = pData->pContour ? *pData->pContour : none;
-    const size_t n = std::min(p.size(), size_t(std::max(pData->nContourPts, 0)));
+    const std::vector<CONTOURPOINT>& p = GraphContour(*pData);
+    const size_t n = p.size();
     const CContourBoxes boxes(p.data(), n);
-    const int32_t usable = pData->pSteps ? int32_t(std::min(pData->pSteps->size(), size_t(nSteps))) : 0;
+    const std::vector<float>& steps = GraphSteps(*pData);
+    const int32_t usable = int32_t(steps.size());
     // Steps go in groups that share their pass over the contour; groups go
     // to the threads, and the stage bar moves step by step as each group's
     // lengths are known.
@@ -28,7 +28,7 @@ int CParticleAnalysis::RunHybrid(GRAPHDATA* pData)
         [&](size_t g, int) {
             const int32_t s0 = int32_t(g) * kGroup, count = std::min(kGroup, usable - s0);
             const std::vector<float> group =
-                HybridLengths(p.data(), n, boxes, pData->nFeret, pData->pSteps->data() + s0, size_t(count));
+                HybridLengths(p.data(), n, boxes, pData->nFeret, steps.data() + s0, size_t(count));
             std::copy(group.begin(), group.end(), lengths.begin() + s0);
         },
         [&](size_t g) {

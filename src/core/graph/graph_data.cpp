@@ -24,8 +24,34 @@ bool GraphPageMeasured(const GRAPHDATA& data, int nPage)
     }
 }
 
+bool GraphDataConsistent(const GRAPHDATA& data)
+{
+    if (data.nContourPts < 0 || data.nSteps < 0)
+        return false;
+    if (data.pContour && data.pContour->size() != size_t(data.nContourPts))
+        return false;
+    for (const auto* arr : {&data.pSteps, &data.pHybrid, &data.pBoxes, &data.pMass})
+        if (arr->has_value() && (*arr)->size() != size_t(data.nSteps))
+            return false;
+    return true;
+}
+
+const std::vector<CONTOURPOINT>& GraphContour(const GRAPHDATA& data)
+{
+    static const std::vector<CONTOURPOINT> none;
+    return data.pContour && GraphDataConsistent(data) ? *data.pContour : none;
+}
+
+const std::vector<float>& GraphSteps(const GRAPHDATA& data)
+{
+    static const std::vector<float> none;
+    return data.pSteps && GraphDataConsistent(data) ? *data.pSteps : none;
+}
+
 const std::vector<float>* GraphPageValues(const GRAPHDATA& data, int nPage)
 {
+    if (!GraphDataConsistent(data))
+        return nullptr;
     const std::optional<std::vector<float>>* arr = nullptr;
     switch (nPage) {
     case 1: arr = &data.pHybrid; break;

@@ -47,8 +47,20 @@ void GraphDataFree(GRAPHDATA* pData);
 // A record holds a measurement when its contour array is present.
 inline bool GraphHoldsMeasurement(const GRAPHDATA& data) { return data.pContour.has_value(); }
 
+// Counts and arrays agree: no count is negative, a present contour holds
+// nContourPts points, and the present step and method arrays nSteps values
+// each. The stream reader, the analysis and the graph document (taking a
+// result, pasting) make and keep only such records.
+bool GraphDataConsistent(const GRAPHDATA& data);
+
+// How every reader reaches a record's arrays: each with its own length,
+// empty when absent. A record that breaks the rule above (only one made by
+// hand can) reads as having no arrays at all, so no count is ever trusted
+// for an index.
+const std::vector<CONTOURPOINT>& GraphContour(const GRAPHDATA& data);
+const std::vector<float>& GraphSteps(const GRAPHDATA& data);
 // The value array a method page plots (page 1 hybrid, 2 box counting,
-// 3 covering set), or nullptr when the page has none or it is absent.
+// 3 covering set), as above; nullptr when the page has none or it is absent.
 const std::vector<float>* GraphPageValues(const GRAPHDATA& data, int nPage);
 // Whether the page's method flag is set (page 0 never).
 bool GraphPageMeasured(const GRAPHDATA& data, int nPage);

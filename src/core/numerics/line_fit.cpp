@@ -18,11 +18,8 @@ int SlotIndex(int nPage)
 
 int32_t PageStepCount(const GRAPHDATA& data, int nPage)
 {
-    const std::vector<float>* values = GraphPageValues(data, nPage);
-    if (!values || !data.pSteps || data.nSteps <= 0)
-        return 0;
-    const size_t n = std::min({static_cast<size_t>(data.nSteps), data.pSteps->size(), values->size()});
-    return static_cast<int32_t>(n);
+    // Values and steps of a record are equally long, or read as absent.
+    return GraphPageValues(data, nPage) ? static_cast<int32_t>(GraphSteps(data).size()) : 0;
 }
 
 int32_t& LineFrom(GRAPHDATA& data, int nPage, int nLine)

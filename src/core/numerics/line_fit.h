@@ -22,9 +22,8 @@ struct LOGPOINT {
     double y;
 };
 
-// The number of points page `nPage` can plot: nSteps, bounded by the
-// lengths of pSteps and the page's value array (0 when either is absent),
-// so that no index from a record reaches outside an array.
+// The number of points page `nPage` can plot: the length of its steps and
+// values as the record's accessors give them (0 when either is absent).
 int32_t PageStepCount(const GRAPHDATA& data, int nPage);
 
 // The line's two ends, stored in the record's per-page slots.

@@ -6,6 +6,14 @@
 
 #include "core/platform/large_buffer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZANDRY_HEAP_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZANDRY_HEAP_BLOCKS 1
+#endif
+#endif
+
 // The lock count is atomic: workers measuring particles of one image in
 // parallel each lock its block.
 struct GlobalBlock {
@@ -13,7 +21,8 @@ struct GlobalBlock {
     std::atomic<int> locks;
     uint8_t* bytes;
     // Large blocks (images) as whole pages, asking for huge ones: reading a
-    // 16 MB image then takes 8 page faults, not 4096.
+    // 16 MB image then takes 8 page faults, not 4096. Under AddressSanitizer
+    // every block is on the heap, where a read past its end is caught.
     CLargeBuffer pages;
 };
 
@@ -46,7 +55,12 @@ HGLOBAL GlobalAlloc(unsigned /*flags*/, size_t bytes)
     if (!block)
         return nullptr;
     // Every block is zero-filled; one spare byte keeps a zero-size block lockable.
-    if (bytes >= (size_t(1) << 22)) {
+#ifdef ZANDRY_HEAP_BLOCKS
+    const bool bPages = false;
+#else
+    const bool bPages = bytes >= (size_t(1) << 22);
+#endif
+    if (bPages) {
         try {
             block->pages.Allocate(bytes);
             block->bytes = block->pages.Data();

@@ -32,8 +32,8 @@ float ContourScale(int32_t boxW, int32_t boxH, int32_t nWidth, int32_t nHeight)
 
 void DrawContour(const GRAPHDATA& data, const PAGERECT& box, CPrimitiveList* out)
 {
-    const std::vector<CONTOURPOINT>& contour = *data.pContour;
-    const size_t count = data.nContourPts > 0 ? std::min(contour.size(), static_cast<size_t>(data.nContourPts)) : 0;
+    const std::vector<CONTOURPOINT>& contour = GraphContour(data);
+    const size_t count = contour.size();
     if (count == 0)
         return;
     const int32_t boxW = box.right - box.left;

@@ -11,6 +11,8 @@ CGraphDoc::CGraphDoc()
 
 bool CGraphDoc::TakeGraphData(GRAPHDATA* pSource)
 {
+    if (!GraphDataConsistent(*pSource))
+        return false;
     GRAPHDATA& d = m_graphData;
     d.bHybrid = pSource->bHybrid;
     d.bBoxCount = pSource->bBoxCount;

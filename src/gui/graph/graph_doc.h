@@ -11,7 +11,9 @@ public:
 
     // Moves an analysis result into the record: the counts, limits and
     // statistics and the five arrays (the source's arrays become absent);
-    // the per-page line settings stay. Marks the document modified.
+    // the per-page line settings stay. Marks the document modified. A
+    // result whose counts and arrays disagree is refused: false, nothing
+    // moved.
     bool TakeGraphData(GRAPHDATA* pSource);
 
     bool OnNewDocument() override;
