@@ -151,6 +151,29 @@ void BM_RunCoverKoch7In4096(benchmark::State& state)
 }
 
 BENCHMARK(BM_RunCoverKoch7In4096)->Unit(benchmark::kMillisecond);
+// The hybrid walks alone, one thread, on the contour of Koch level 7 in
+// 4096^2 with the limits 0, 0.6, 5000.
+void BM_HybridKoch7In4096(benchmark::State& state)
+{
+    ANALYSISPARAMS p = Request(KochBlock(7, 4096), 4096);
+    p.bHybrid = p.bBoxCount = p.bMass = 0;
+    p.bComputeArea = 0;
+    GRAPHDATA d;
+    GraphDataInit(&d);
+    CParticleAnalysis analysis;
+    if (!analysis.Run(&p, &d)) {
+        state.SkipWithError("the analysis did not run");
+        return;
+    }
+    analysis.SetThreads(1);
+    for (auto _ : state)
+        analysis.RunHybrid(&d);
+    state.counters["contour_pts"] = d.nContourPts;
+    state.counters["steps"] = d.nSteps;
+}
+
+BENCHMARK(BM_HybridKoch7In4096)->Unit(benchmark::kMillisecond);
+
 // The fill alone, on the disc of radius 4000 in 8800^2 (50 million pixels),
 // its marks over the disc's box and kept from one fill to the next.
 void BM_FillDisc4000In8800(benchmark::State& state)
