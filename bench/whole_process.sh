@@ -23,7 +23,7 @@ cache=${ZANDRY_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zandry-bench}
 runs=${RUNS:-10}
 cores=$(nproc)
 
-for tool in hyperfine jq /usr/bin/time; do
+for tool in hyperfine jq bc /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "whole_process.sh: $tool is missing" >&2; exit 2; }
 done
 [[ -x $new ]] || { echo "whole_process.sh: no $new (build the release preset first)" >&2; exit 2; }
