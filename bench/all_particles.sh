@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every particle of a powder image on one thread and on all cores, in one run:
+# Every particle of a powder image (and of eight such images) on one thread
+# and on all cores, in one run:
 # time (median of REPEATS), speed-up, peak memory, and the two tables compared.
 #
 #   bench/all_particles.sh [BUILD_DIR] [THREADS...]

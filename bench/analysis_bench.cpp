@@ -6,7 +6,8 @@
 #include <map>
 
 #include "core/analysis/box_grid.h"
-#include "core/analysis/contour_cells.h"
+#include "core/analysis/run_cover.h"
+#include "core/analysis/work_image.h"
 #include "core/analysis/particle_analysis.h"
 #include "oracle/literal_analysis.h"
 #include "samplegen/samplegen.h"
@@ -89,8 +90,9 @@ void BM_FastCombIn4096(benchmark::State& state)
 }
 
 // Box counting alone, one thread, on the contour of Koch level 7 in 4096^2:
-// every distinct side of the limits 0, 0.6, 5000.
-void BM_ContourCellsKoch7In4096(benchmark::State& state)
+// the points as row runs, merged, every distinct side of the limits 0, 0.6,
+// 5000.
+void BM_ContourRunsKoch7In4096(benchmark::State& state)
 {
     ANALYSISPARAMS p = Request(KochBlock(7, 4096), 4096);
     p.bHybrid = p.bBoxCount = p.bMass = 0;
@@ -103,18 +105,52 @@ void BM_ContourCellsKoch7In4096(benchmark::State& state)
         return;
     }
     const BoxSizes sizes(d.nFeret, d.pSteps->data(), d.nSteps);
-    std::vector<uint64_t> out(sizes.Count());
-    std::vector<uint64_t> scratch;
+    uint64_t total = 0;
     for (auto _ : state) {
-        const CContourCells cells(d.pContour->data(), d.pContour->size(), d.nWidth, d.nHeight);
-        cells.CountBoxes(sizes.sides.data(), sizes.Count(), out.data(), &scratch);
-        benchmark::DoNotOptimize(out.data());
+        std::vector<FillRun> runs = ContourRuns(d.pContour->data(), d.pContour->size(), d.nHeight);
+        CRunCover cover;
+        cover.Build(runs, 0, 0, d.nWidth + 1, d.nHeight + 1);
+        for (int32_t b : sizes.sides)
+            total += cover.CountBoxes(0, 0, d.nWidth, d.nHeight, b);
     }
-    state.counters["sides"] = double(sizes.Count());
+    benchmark::DoNotOptimize(total);
     state.counters["contour_pts"] = d.nContourPts;
+    state.counters["sides"] = double(sizes.Count());
 }
 
-BENCHMARK(BM_ContourCellsKoch7In4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContourRunsKoch7In4096)->Unit(benchmark::kMillisecond);
+
+// The covering set alone, one thread, on the filled Koch level 7 in 4096^2:
+// the merged runs over the fill's box, every distinct side.
+void BM_RunCoverKoch7In4096(benchmark::State& state)
+{
+    ANALYSISPARAMS p = Request(KochBlock(7, 4096), 4096);
+    p.bHybrid = p.bBoxCount = p.bMass = 0;
+    GRAPHDATA d;
+    GraphDataInit(&d);
+    CParticleAnalysis analysis;
+    if (!analysis.Run(&p, &d)) {
+        state.SkipWithError("the analysis did not run");
+        return;
+    }
+    const BoxSizes sizes(d.nFeret, d.pSteps->data(), d.nSteps);
+    CWorkImage work;
+    work.Attach(p.hDibBlock, true);
+    work.FillParticle(p.nSeedX, p.nSeedY, 255);
+    int32_t x0 = work.FillMinX(), y0 = work.FillMinY();
+    uint64_t total = 0;
+    for (auto _ : state) {
+        CRunCover cover;
+        cover.Build(work.FillRuns(), x0, y0, work.FillMaxX() + 1 - x0, work.FillMaxY() + 1 - y0);
+        for (int32_t b : sizes.sides)
+            total += cover.CountBoxes(x0, y0, d.nWidth, d.nHeight, b);
+    }
+    benchmark::DoNotOptimize(total);
+    state.counters["runs"] = double(work.FillRuns().size());
+    state.counters["sides"] = double(sizes.Count());
+}
+
+BENCHMARK(BM_RunCoverKoch7In4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralKoch5In1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FastKoch5In1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastKoch7In4096)->Unit(benchmark::kMillisecond);

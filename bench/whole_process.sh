@@ -130,11 +130,12 @@ quick | full)
 series)
     # One line per case: what the particle is (image pixels, box pixels,
     # contour points, steps) and what it costs, one thread and every core.
-    row() { # name img seed limits
+    row() { # name img seed limits [options...]
         local name=$1 img=$2 seed=$3 limits=$4 rec
-        rec=$("$new" "$img" --seed "$seed" --limits "$limits" --format json | jq -r \
+        shift 4
+        rec=$("$new" "$img" --seed "$seed" --limits "$limits" "$@" --format json | jq -r \
             '.record | "\(.nContourPts) \(.nSteps) \((.nWidth + 1) * (.nHeight + 1)) \(.lParticlePts)"')
-        local args=("$img" --seed "$seed" --limits "$limits" -o "$work/s.gra")
+        local args=("$img" --seed "$seed" --limits "$limits" "$@" -o "$work/s.gra")
         hyperfine -N --warmup 1 --runs "$runs" --export-json "$work/s.json" --style none \
             -n one "$new -j 1 ${args[*]}" -n all "$new -j $cores ${args[*]}" >/dev/null 2>&1
         local px
@@ -152,6 +153,10 @@ series)
         row "koch7-$size" "$(image koch 7 $size)" $((size / 2)),$((size / 2)) 0,0.6,5000
     done
     for size in 1024 2048 4096 8192; do
+        # Reading, tracing, perimeter and Feret diameter alone: the floor.
+        row "koch7-$size-floor" "$(image koch 7 $size)" $((size / 2)),$((size / 2)) 0,0.6,5000 --methods none --no-area
+    done
+    for size in 1024 2048 4096 8192; do
         row "disc-$size" "$(image disc $((size * 45 / 100)) $size)" $((size / 2)),$((size / 2)) 0,0.6,5000
     done
     for level in 3 4 5 6; do
@@ -161,20 +166,26 @@ series)
         row "koch7-4096-$steps" "$(image koch 7 4096)" 2048,2048 0,0.6,$steps
     done
     } | tee "$work/rows"
-    # Exponents: least-squares slopes in log-log of the costs against the
-    # image pixels (size series), the contour points (Koch levels in 4096^2)
-    # and the steps (Koch 7 in 4096^2 with 50, 500 and 1842 steps).
+    # The process's own floor: starting, loading its libraries, exiting.
+    hyperfine -N --warmup 3 --runs 20 --export-json "$work/f.json" --style none "$new --help" >/dev/null 2>&1
+    t0=$(jq -r '.results[0].median' "$work/f.json")
+    m0=$(echo "$(peak_kb "$new" --help)/1024" | bc -l)
+    printf '\nprocess floor (--help): %.4f s, %.1f MB\n' "$t0" "$m0"
+    # Exponents: least-squares slopes in log-log of the costs above that
+    # floor against the image pixels (size series), the contour points (Koch
+    # levels in 4096^2) and the steps (Koch 7 in 4096^2 with 50, 500 and 1842).
     slope() { # pattern x-column: slopes of t1, tall, MB_1 against column x
-        grep -E "$1" "$work/rows" | awk -v c="$2" -v name="$3" '
+        grep -E "$1" "$work/rows" | awk -v c="$2" -v name="$3" -v t0="$t0" -v m0="$m0" '
             { x = log($c); n++; sx += x; sxx += x * x
-              for (k = 0; k < 3; ++k) { y[k] = log($(7 + (k == 2 ? 2 : k))); sy[k] += y[k]; sxy[k] += x * y[k] } }
+              for (k = 0; k < 3; ++k) { y[k] = log($(7 + (k == 2 ? 2 : k)) - (k == 2 ? m0 : t0)); sy[k] += y[k]; sxy[k] += x * y[k] } }
             END { d = n * sxx - sx * sx
                   printf "%-34s time(1 thread) %5.2f  time(all) %5.2f  memory %5.2f\n", name,
                       (n * sxy[0] - sx * sy[0]) / d, (n * sxy[1] - sx * sy[1]) / d, (n * sxy[2] - sx * sy[2]) / d }'
     }
     echo
-    echo "exponents (cost ~ x^e):"
+    echo "exponents (cost above the floor ~ x^e):"
     slope '^koch7-[0-9]+ ' 2 "Koch 7, x = image pixels"
+    slope '^koch7-[0-9]+-floor' 2 "Koch 7 floor, x = image pixels"
     slope '^disc-' 2 "disc, x = image pixels"
     slope '^koch[3-7]-4096 ' 3 "Koch 3-7 in 4096^2, x = contour"
     slope '^koch7-4096' 4 "Koch 7 in 4096^2, x = steps"

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "cli_load.h"
 #include "cli_measure.h"
 #include "cli_progress.h"
 #include "cli_table.h"
@@ -129,6 +130,9 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    // Held by every write to standard error, and while an image decoder's
+    // warnings are kept off it.
+    std::mutex m_stderrMutex;
     std::deque<std::unique_ptr<CImageJob>> m_ahead;
     int64_t m_bytesAhead = 0;
     // Guarded by m_mutex.
@@ -150,19 +154,16 @@ void CAllRun::Read(CImageJob* job)
 {
     std::string error;
     try {
-        CDiskFile file(job->path, CDiskFile::modeRead);
-        std::string why;
-        job->dib.reset(DibReadFile(file, &why));
-        if (!job->dib)
-            error = job->path + ": Couldn't load DIB (" + why + ")";
-        else if (!DibIsAnalysable(job->dib.get())) {
+        CLoadedImage loaded;
+        error = LoadMeasurableImage(job->path, m_opts, &loaded, &m_stderrMutex);
+        job->dib.reset(loaded.dib.release());
+        if (error.empty() && !DibIsAnalysable(job->dib.get())) {
             // 1- and 4-bit and compressed images: measured on their 8-bit twin.
+            std::string why;
             job->dib.reset(DibIndexedTwin(job->dib.get(), &why));
             if (!job->dib)
                 error = job->path + ": cannot analyse: " + why;
         }
-    } catch (const CFileException& e) {
-        error = "cannot read " + std::string(e.what());
     } catch (const std::bad_alloc&) {
         error = job->path + ": cannot analyse: " + AnalysisFailureText(AnalysisFailure::OutOfMemory);
     }
@@ -188,8 +189,11 @@ void CAllRun::Read(CImageJob* job)
         m_changed.notify_all();
         return;
     }
-    job->bandsLeft = int(job->bands.size());
-    for (size_t b = 0; b < job->bands.size(); ++b)
+    // The count is taken first: once the last band is labelled the job may
+    // be finished and freed while this loop still runs.
+    const size_t bands = job->bands.size();
+    job->bandsLeft = int(bands);
+    for (size_t b = 0; b < bands; ++b)
         m_pool->Submit([this, job, b](int) { Label(job, b); });
 }
 
@@ -256,6 +260,7 @@ void CAllRun::ShowProgress(bool force)
         done = m_particlesDone;
         found = m_particlesFound;
     }
+    std::lock_guard<std::mutex> lock(m_stderrMutex);
     m_progress.Show(done, found, m_filesDone, m_opts.imagePaths.size(), force);
 }
 
@@ -283,6 +288,7 @@ void CAllRun::Finish()
                 break;
             }
     if (!job.error.empty()) {
+        std::lock_guard<std::mutex> lock(m_stderrMutex);
         m_progress.Clear();
         m_err << "zandry-measure: " << job.error << "\n";
         m_anyFailed = true;
@@ -327,6 +333,7 @@ int CAllRun::Run()
     while (!m_ahead.empty())
         Finish();
     m_table.End();
+    std::lock_guard<std::mutex> lock(m_stderrMutex);
     m_progress.Clear();
 
     if (m_skipped > 0 || m_tooSmall > 0) {

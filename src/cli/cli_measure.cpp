@@ -1,8 +1,5 @@
 #include "cli_measure.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,14 +7,13 @@
 #include "core/analysis/analysis_params.h"
 #include "core/analysis/particle_analysis.h"
 #include "cli_fits.h"
+#include "cli_load.h"
 #include "cli_report.h"
 #include "cli_svg.h"
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
 #include "core/image/dib_indexes.h"
-#include "core/image/grey_threshold.h"
-#include "import/image_import.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
 
@@ -26,32 +22,6 @@ namespace {
 constexpr int kExitMeasured = 0;
 constexpr int kExitNothing = 1;
 constexpr int kExitInput = 2;
-
-// The image decoders below Qt (libtiff) print their own warnings on
-// standard error; every error of this tool is one line of its own.
-class CQuietStderr {
-public:
-    CQuietStderr() : m_saved(::dup(STDERR_FILENO))
-    {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-            ::close(null);
-        }
-    }
-    ~CQuietStderr()
-    {
-        if (m_saved >= 0) {
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-        }
-    }
-    CQuietStderr(const CQuietStderr&) = delete;
-    CQuietStderr& operator=(const CQuietStderr&) = delete;
-
-private:
-    int m_saved;
-};
 
 int Fail(std::ostream& err, int status, const std::string& line)
 {
@@ -91,59 +61,17 @@ ANALYSISPARAMS MeasureRequest(const CMeasureOptions& opts, HGLOBAL hDib, int32_t
 int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err)
 {
     const std::string& path = opts.imagePath;
-    CGlobalHandle dib;
+    CLoadedImage loaded;
+    const std::string loadError = LoadMeasurableImage(path, opts, &loaded);
+    if (!loadError.empty())
+        return Fail(err, kExitInput, loadError);
+    const CGlobalHandle dib(loaded.dib.release());
     CMeasuredImage image{};
-    if (IsIndexedBitmapFile(path)) {
-        if (opts.haveThreshold || opts.darkParticles || !opts.saveBinary.empty())
-            return Fail(err, kExitInput,
-                        path + ": is an indexed bitmap, measured by its colour indexes; --threshold, "
-                               "--dark-particles and --save-binary apply only to other images");
-        try {
-            CDiskFile file(path, CDiskFile::modeRead);
-            std::string why;
-            dib.reset(DibReadFile(file, &why));
-            if (!dib)
-                return Fail(err, kExitInput, path + ": Couldn't load DIB (" + why + ")");
-        } catch (const CFileException& e) {
-            return Fail(err, kExitInput, "cannot read " + std::string(e.what()));
-        }
-    } else {
-        CGreyImage grey;
-        std::string why;
-        bool imported;
-        {
-            CQuietStderr quiet;
-            imported = ImportGreyImage(path, &grey, &why);
-        }
-        if (!imported)
-            return Fail(err, kExitInput, path + ": " + why);
-        image.thresholded = true;
-        image.maxValue = grey.maxValue;
-        image.otsu = opts.thresholdLevel < 0;
-        image.darkParticles = opts.darkParticles;
-        if (!image.otsu && uint32_t(opts.thresholdLevel) > grey.maxValue)
-            return Fail(err, kExitInput,
-                        "--threshold " + std::to_string(opts.thresholdLevel) + " is above the image's scale of 0-" +
-                            std::to_string(grey.maxValue));
-        image.level = image.otsu ? OtsuLevel(GreyHistogram(grey)) : uint32_t(opts.thresholdLevel);
-        dib.reset(DibFromThreshold(grey, image.level, opts.darkParticles));
-        if (!dib)
-            return Fail(err, kExitInput, path + ": out of memory for the two-valued image");
-        if (!opts.saveBinary.empty()) {
-            try {
-                CAtomicFileWriter writer(opts.saveBinary);
-                DibWriteFile(dib.get(), writer.File());
-                writer.Commit();
-            } catch (const CFileException& e) {
-                return Fail(err, kExitInput, "cannot write " + std::string(e.what()));
-            }
-        }
-    }
-
-    // The core's verdict on what can be measured; this tool only shows it.
-    const std::string why = DibWhyNotIndexed(dib.get());
-    if (!why.empty())
-        return Fail(err, kExitInput, path + ": cannot analyse: " + why);
+    image.thresholded = loaded.thresholded;
+    image.level = loaded.level;
+    image.maxValue = loaded.maxValue;
+    image.otsu = loaded.otsu;
+    image.darkParticles = loaded.darkParticles;
 
     {
         CGlobalLock lock(dib.get());

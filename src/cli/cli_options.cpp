@@ -74,8 +74,8 @@ bool CheckAllOptions(CMeasureOptions* o, std::string* error)
 {
     if (o->haveSeed)
         return Fail(error, "--all measures every particle: it takes no --seed");
-    if (!o->outGra.empty() || !o->svgPrefix.empty())
-        return Fail(error, "--all writes one table: it takes no -o or --svg");
+    if (!o->outGra.empty() || !o->svgPrefix.empty() || !o->saveBinary.empty())
+        return Fail(error, "--all writes one table: it takes no -o, --svg or --save-binary");
     if (!o->haveFormat)
         o->format = CMeasureOptions::csv;
     else if (o->format == CMeasureOptions::text)

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "bmp_fixtures.h"
 #include "cli_fixture.h"
 #include "particle_fixture.h"
 #include "samplegen/samplegen.h"
@@ -208,14 +207,14 @@ TEST_F(CliAllTest, BadFilesAreReportedAndSkipped)
     const std::string disc = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(40, 12)));
     const std::string powder = WriteFile("powder.bmp", SampleToBmpFile(MakePowder(200, 4, 3)));
     const std::string junk = WriteFile("junk.bmp", std::vector<uint8_t>(200, 'B'));
-    const std::string rgb = WriteFile("rgb.bmp", MakeBitmapFile(40, 4, 2, 24, 0, 0, 0, 24));
+    const std::string cut = std::string(ZANDRY_SOURCE_DIR) + "/tests/fixtures/inputs/hostile_truncated.tif";
     const std::string missing = Path("missing.bmp");
-    const RunResult r = Run(disc + " " + missing + " " + junk + " " + rgb + " " + powder + " --all");
+    const RunResult r = Run(disc + " " + missing + " " + junk + " '" + cut + "' " + powder + " --all");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(Lines(r.err), 3) << r.err;
     EXPECT_NE(r.err.find(missing + ": No such file"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(junk + ": Couldn't load DIB"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(rgb + ": cannot analyse: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(cut + ": "), std::string::npos) << r.err; // the threshold's reader refuses it
     const Table t = ParseCsv(r.out);
     ASSERT_EQ(t.size(), 1u + 1 + 4);
     EXPECT_EQ(t[1][0], disc);
@@ -289,4 +288,33 @@ TEST_F(CliAllTest, EncodedImagesGiveTheirTwinsTable)
         }
         EXPECT_GT(rows, 0);
     }
+}
+
+// An image without colour indexes goes through the same threshold as for
+// --seed: its table is that of the two-valued image --save-binary writes.
+TEST_F(CliAllTest, ThresholdedImagesGiveTheTableOfTheirBinaryImage)
+{
+    const std::string dir = std::string(ZANDRY_SOURCE_DIR) + "/tests/fixtures/inputs/";
+    for (const std::string options : {"", " --threshold 90 --dark-particles"}) {
+        for (const char* name : {"noisy_particles.png", "shapes_grey16.tif"}) {
+            SCOPED_TRACE(name + options);
+            const std::string image = dir + name, binary = Path("binary.bmp");
+            const RunResult save = Run("'" + image + "' --seed 0,0 --methods none --save-binary " + binary + options);
+            ASSERT_EQ(Lines(save.err), save.status == 0 ? 0 : 1) << save.err;
+            const RunResult all = Run("'" + image + "' --all --fit 1:6" + options);
+            ASSERT_EQ(all.status, 0) << all.err;
+            const RunResult plain = Run(binary + " --all --fit 1:6");
+            std::string expected = plain.out;
+            for (size_t at; (at = expected.find(binary)) != std::string::npos;)
+                expected.replace(at, binary.size(), image);
+            EXPECT_EQ(all.out, expected);
+            EXPECT_GE(Lines(all.out), 2);
+        }
+    }
+    // Threshold options on an indexed bitmap are refused for that image only.
+    const std::string disc = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(40, 12)));
+    const RunResult r = Run(disc + " '" + dir + "noisy_particles.png' --all --threshold 90");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(disc + ": is an indexed bitmap"), std::string::npos) << r.err;
+    EXPECT_GE(Lines(r.out), 2);
 }

@@ -41,6 +41,30 @@ int FilesIn(const std::string& dir)
 
 } // namespace
 
+TEST(GlobalMemory, BlocksOfEverySizeStartZeroFilledAndHoldTheirBytes)
+{
+    // Small blocks come from the heap, image-sized ones as whole pages.
+    for (size_t size : {size_t(0), size_t(16), size_t(3) << 20 | 5}) {
+        SCOPED_TRACE(size);
+        CGlobalHandle h(GlobalAlloc(GHND, size));
+        ASSERT_TRUE(h);
+        EXPECT_EQ(GlobalSize(h.get()), size);
+        uint8_t* p = GlobalLock(h.get());
+        ASSERT_NE(p, nullptr);
+        size_t nonZero = 0;
+        for (size_t i = 0; i < size; ++i)
+            nonZero += p[i] != 0;
+        EXPECT_EQ(nonZero, 0u);
+        for (size_t i = 0; i < size; ++i)
+            p[i] = uint8_t(i * 7);
+        size_t wrong = 0;
+        for (size_t i = 0; i < size; ++i)
+            wrong += p[i] != uint8_t(i * 7);
+        EXPECT_EQ(wrong, 0u);
+        GlobalUnlock(h.get());
+    }
+}
+
 TEST(GlobalMemory, BlocksStartZeroFilledAndCountLocks)
 {
     CGlobalHandle h(GlobalAlloc(GHND, 16));

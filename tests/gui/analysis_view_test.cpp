@@ -5,10 +5,12 @@
 #include <QBitmap>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -17,6 +19,7 @@
 #include "gui/analysis/attributes_dlg.h"
 #include "gui/analysis/hand_cursor.h"
 #include "gui/analysis/limits_dlg.h"
+#include "gui/app/zandry_app.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/image/zandry_doc.h"
 #include "gui/image/zandry_view.h"
@@ -410,11 +413,15 @@ private slots:
         QBuffer buffer(&bmp);
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(QImageWriter(&buffer, "bmp").write(colour));
-        const QString path = m_app->Path(QStringLiteral("colour.bmp"));
-        QVERIFY(WriteBytes(path, bmp));
-        auto* pDoc = static_cast<CZandryDoc*>(m_app->App().OpenDocumentFile(path));
+        // A 24-bit file opens through the threshold; pasted, the image stays as it is.
+        auto* pDoc = static_cast<CZandryDoc*>(g_pImageTemplate->OpenDocumentFile(QString()));
         QVERIFY(pDoc);
         auto* pView = static_cast<CZandryView*>(pDoc->GetViews().front());
+        auto* pData = new QMimeData;
+        pData->setData(QStringLiteral("image/bmp"), bmp);
+        QGuiApplication::clipboard()->setMimeData(pData);
+        pView->OnEditPaste();
+        QVERIFY(pDoc->GetDibBlock());
         QVERIFY(QTest::qWaitForWindowExposed(pView->window()));
         CShowWatch shown;
         Arm(pView);

@@ -335,8 +335,15 @@ void FrameworkDocumentTest::openOffersEveryKind()
     QStringList expected;
     if (g_pImageTemplate)
         expected << "IMAGE Files (*.bmp)";
-    expected << "GRAPH Files (*.gra)" << "All Files (*)";
-    QCOMPARE(request.filters, expected);
+    expected << "GRAPH Files (*.gra)";
+    QCOMPARE(request.filters.mid(0, expected.size()), expected);
+    // Then every image Qt reads, and everything.
+    QCOMPARE(request.filters.size(), expected.size() + 2);
+    const QString images = request.filters.value(expected.size());
+    QVERIFY2(images.startsWith("All images (") && images.contains("*.png") && images.contains("*.tiff") &&
+                 images.contains("*.bmp"),
+             qPrintable(images));
+    QCOMPARE(request.filters.back(), QStringLiteral("All Files (*)"));
     QCOMPARE(app.Frame()->GetActiveDocument()->GetPathName(), path);
 
     // Cancelled: nothing more opens.

@@ -59,15 +59,6 @@ QByteArray NegativeWidthFile()
     return file;
 }
 
-QByteArray ColourFile()
-{
-    QImage image(7, 4, QImage::Format_RGB32);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 7; ++x)
-            image.setPixel(x, y, qRgb(x * 30, y * 60, 200));
-    return QtBmp(image);
-}
-
 // An 8-bit 5 x 3 bitmap with a 12-byte core header and 3-byte colour entries.
 QByteArray CoreHeaderFile()
 {
@@ -148,7 +139,6 @@ private slots:
         QTest::newRow("8-bit, 256 colours") << Bytes(SampleToBmpFile(Picture())) << none << QSize(9, 6) << true;
         QTest::newRow("8-bit, 20 colours") << Bytes(SampleToBmpFile(Picture(), 20)) << none << QSize(9, 6) << true;
         QTest::newRow("8-bit, core header") << CoreHeaderFile() << none << QSize(5, 3) << true;
-        QTest::newRow("24-bit: no palette") << ColourFile() << none << QSize(7, 4) << false;
         QTest::newRow("14-byte file: 0 x 0 image") << QByteArray("BM\0\0\0\0\0\0\0\0\0\0\0\0", 14) << none
                                                   << QSize(0, 0) << false;
         QTest::newRow("negative width") << NegativeWidthFile() << QStringList{"DIB is too large", "Couldn't load DIB"}

@@ -232,7 +232,9 @@ private slots:
         QFETCH(QImage, picture);
         QFETCH(QPoint, scroll);
         CImageApp a;
-        CZandryDoc* pDoc = a.Open("picture.bmp", file);
+        // A 24-bit image arrives by a paste: a file of it opens thresholded.
+        const bool indexed = DibReadU16(reinterpret_cast<const uint8_t*>(file.constData()) + 28) <= 8;
+        CZandryDoc* pDoc = indexed ? a.Open("picture.bmp", file) : a.Pasted(file);
         QVERIFY(pDoc);
         CZandryView* pView = CImageApp::ViewOf(pDoc);
         QCOMPARE(pView->GetTotalSize(), picture.size());
@@ -286,7 +288,7 @@ private slots:
         const CSampleImage pic = Picture(150, 70);
         CZandryDoc* pSource = a.Open("source.bmp", Bytes(SampleToBmpFile(pic, 64)));
         QVERIFY(pSource);
-        CZandryDoc* pTarget = target.isEmpty() ? a.New() : a.Open("target.bmp", target);
+        CZandryDoc* pTarget = target.isEmpty() ? a.New() : a.Pasted(target);
         QVERIFY(pTarget);
         CZandryView* pOther = a.NewWindow(pTarget);
         const QSize otherRange = pOther->GetTotalSize();

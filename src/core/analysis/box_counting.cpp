@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/analysis/box_grid.h"
-#include "core/analysis/contour_cells.h"
 #include "core/analysis/cover_table.h"
 #include "core/analysis/parallel_tasks.h"
+#include "core/analysis/run_cover.h"
 #include "core/analysis/particle_analysis.h"
 
 std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData, int nThreads,
@@ -39,30 +39,22 @@ std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData, i
 
 int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
 {
+    // A box holds a contour pixel iff it holds a contour point: the cover of
+    // the contour's pixels, which lie in the contour's box.
     const std::vector<CONTOURPOINT>& p = GraphContour(*pData);
     const size_t n = p.size();
-    const CContourCells cells(p.data(), n, pData->nWidth, pData->nHeight);
-    const int nThreads = ThreadsFor(int64_t(n) * 32);
-    std::vector<std::vector<uint64_t>> scratch(size_t(std::max(nThreads, 1)));
+    const int32_t w = pData->nWidth, h = pData->nHeight;
+    CRunCover cover;
+    const int nThreads = ThreadsFor(int64_t(n) * 64);
     pData->pBoxes = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
-        // The small sides, which take every point and the largest bit
-        // planes, as one group; then the rest in as many groups as keep
-        // the threads busy (one, on one thread: they share their pass).
+        cover.Build(ContourRuns(p.data(), n, h), 0, 0, int32_t(std::min<int64_t>(int64_t(w) + 1, INT32_MAX)),
+                    int32_t(std::min<int64_t>(int64_t(h) + 1, INT32_MAX)));
         BoxCounter c;
-        c.groups.push_back(0);
-        size_t k = 0;
-        while (k < sizes.Count() && sizes.sides[k] < CContourCells::kSkipFrom)
-            ++k;
-        if (k > 0)
+        for (size_t k = 0; k <= sizes.Count(); ++k)
             c.groups.push_back(k);
-        const size_t per = nThreads > 1 ? std::max<size_t>(8, (sizes.Count() - k) / (4 * size_t(nThreads)) + 1)
-                                        : sizes.Count();
-        while (k < sizes.Count()) {
-            k = std::min(sizes.Count(), k + per);
-            c.groups.push_back(k);
-        }
-        c.count = [&](size_t k0, size_t k1, uint64_t* out, int slot) {
-            cells.CountBoxes(sizes.sides.data() + k0, k1 - k0, out, &scratch[size_t(slot)]);
+        c.count = [&](size_t k0, size_t k1, uint64_t* out, int) {
+            for (size_t k = k0; k < k1; ++k)
+                out[k - k0] = cover.CountBoxes(0, 0, w, h, sizes.sides[k]);
         };
         return c;
     });
@@ -72,6 +64,7 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
 int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData)
 {
     CCoverTable table;
+    CRunCover runs;
     const int32_t w = pData->nWidth, h = pData->nHeight;
     const int nThreads = ThreadsFor((int64_t(std::max(w, 0)) + 1) * (int64_t(std::max(h, 0)) + 1));
     pData->pMass = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
@@ -80,27 +73,32 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
         int64_t x1 = std::min<int64_t>(m_work.m_nWidth, m_nMinX + sizes.Reach(w));
         int64_t y1 = std::min<int64_t>(m_work.m_nHeight, m_nMinY + sizes.Reach(h));
         if (bFilled) {
-            // Only the filled pixels count, and they lie inside the fill's box.
+            // Only the filled pixels count: the fill's runs say which boxes
+            // hold one.
             x0 = std::max<int64_t>(x0, m_work.FillMinX());
             y0 = std::max<int64_t>(y0, m_work.FillMinY());
             x1 = std::min<int64_t>(x1, int64_t(m_work.FillMaxX()) + 1);
             y1 = std::min<int64_t>(y1, int64_t(m_work.FillMaxY()) + 1);
-        } else if (!m_work.m_pBits || value < 0 || value > 255) {
-            x1 = x0; // nothing can be marked
+            runs.Build(m_work.FillRuns(), int32_t(x0), int32_t(y0), int32_t(std::max<int64_t>(x1 - x0, 0)),
+                       int32_t(std::max<int64_t>(y1 - y0, 0)));
+        } else {
+            // Every pixel of the value in the grid area counts, whichever
+            // particle it belongs to: a table of the area.
+            if (!m_work.m_pBits || value < 0 || value > 255)
+                x1 = x0; // nothing can be marked
+            x1 = std::max(x0, x1);
+            y1 = std::max(y0, y1);
+            table.Init(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
+            if (x1 > x0)
+                table.BuildFromPixels(m_work.m_pBits, size_t(m_work.m_nRowBytes), uint8_t(value), nThreads);
         }
-        x1 = std::max(x0, x1);
-        y1 = std::max(y0, y1);
-        table.Init(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
-        if (bFilled)
-            table.BuildFromRuns(m_work.FillRuns(), nThreads);
-        else if (x1 > x0)
-            table.BuildFromPixels(m_work.m_pBits, size_t(m_work.m_nRowBytes), uint8_t(value), nThreads);
         BoxCounter c;
         for (size_t k = 0; k <= sizes.Count(); ++k)
             c.groups.push_back(k);
         c.count = [&](size_t k0, size_t k1, uint64_t* out, int) {
             for (size_t k = k0; k < k1; ++k)
-                out[k - k0] = table.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k]);
+                out[k - k0] = bFilled ? runs.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k])
+                                      : table.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k]);
         };
         return c;
     });

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/analysis/work_image.h"
 #include "core/platform/large_buffer.h"
 
 class CCoverTable {
@@ -19,9 +18,6 @@ public:
     // (absolute); nothing outside it is marked. Empty when w or h is not
     // positive.
     void Init(int32_t x0, int32_t y0, int32_t w, int32_t h);
-    // Marks the pixels of the runs (absolute; parts outside the table are
-    // left out).
-    void BuildFromRuns(const std::vector<FillRun>& runs, int nThreads);
     // Marks the pixels holding `value`; row y of the image at bits + y * rowBytes.
     void BuildFromPixels(const uint8_t* bits, size_t rowBytes, uint8_t value, int nThreads);
 

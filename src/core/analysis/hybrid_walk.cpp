@@ -90,20 +90,6 @@ size_t CContourBoxes::FirstReaching(const CONTOURPOINT& a, size_t j, int64_t d2m
     return j;
 }
 
-size_t CContourBoxes::PassInside(size_t j, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const
-{
-    auto inside = [&](const Box& b) { return b.x0 >= x0 && b.x1 <= x1 && b.y0 >= y0 && b.y1 <= y1; };
-    // As in FirstReaching: a run inside lets its points pass, and so, while
-    // they are inside too, do the larger runs holding it.
-    while (j < m_n && !m_levels.empty() && inside(m_levels[0][j >> kShift])) {
-        size_t L = 0;
-        while (L + 1 < m_levels.size() && inside(m_levels[L + 1][j >> (kShift * (L + 2))]))
-            ++L;
-        j = ((j >> (kShift * (L + 1))) + 1) << (kShift * (L + 1));
-    }
-    return std::min(j, m_n);
-}
-
 std::vector<float> HybridLengths(const CONTOURPOINT* p, size_t n, const CContourBoxes& boxes, int32_t nFeret,
                                  const float* steps, size_t nSteps)
 {

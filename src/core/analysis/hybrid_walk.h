@@ -18,10 +18,6 @@ public:
     // the limit: an index >= limit from which the search goes on (every
     // point before it falls short).
     size_t FirstReaching(const CONTOURPOINT& anchor, size_t from, int64_t d2min, size_t limit) const;
-    // The first index j >= from (at most n) that may lie outside the
-    // rectangle x0 ... x1, y0 ... y1: every point from `from` up to it lies
-    // inside.
-    size_t PassInside(size_t from, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
 
 private:
     struct Box {

@@ -60,9 +60,18 @@ void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& 
     band->lowIds.assign(cutLow ? W : 0, -1);
     band->highIds.assign(cutHigh ? W : 0, -1);
 
-    std::vector<uint8_t> seen(W * size_t(y1 - y0), 0);
+    // Labelled pixels, one bit each: an eighth of the memory to clear and touch.
+    std::vector<uint64_t> seen((W * size_t(y1 - y0) + 63) / 64, 0);
     auto open = [&](int32_t x, int32_t y) {
-        return bits[size_t(y) * rowBytes + size_t(x)] == value && !seen[size_t(y - y0) * W + size_t(x)];
+        const size_t i = size_t(y - y0) * W + size_t(x);
+        return bits[size_t(y) * rowBytes + size_t(x)] == value && !((seen[i >> 6] >> (i & 63)) & 1);
+    };
+    auto mark = [&](int32_t left, int32_t right, int32_t y) {
+        const size_t first = size_t(y - y0) * W + size_t(left), last = first + size_t(right - left);
+        for (size_t w = first >> 6; w <= last >> 6; ++w) {
+            const size_t lo = std::max(first, w << 6) & 63, hi = std::min(last, (w << 6) + 63) & 63;
+            seen[w] |= (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & ~((uint64_t(1) << lo) - 1);
+        }
     };
     struct Run {
         int32_t x, y;
@@ -95,7 +104,7 @@ void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& 
                     --left;
                 while (right < width - 1 && open(right + 1, s.y))
                     ++right;
-                std::fill_n(&seen[size_t(s.y - y0) * W + size_t(left)], size_t(right - left + 1), uint8_t(1));
+                mark(left, right, s.y);
                 Merge(r, PARTICLEREGION{left, s.y, left, s.y, right, s.y, right - left + 1, false});
                 if (cutLow && s.y == y0) {
                     std::fill_n(&band->lowIds[size_t(left)], size_t(right - left + 1), id);

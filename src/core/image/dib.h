@@ -62,8 +62,10 @@ std::vector<PALETTEENTRY> DibMakePalette(HGLOBAL hDib);
 // A new block with the same size and bytes, or null.
 HGLOBAL DibDuplicate(HGLOBAL hDib);
 
-// Whether the block is one the analysis can work on: an uncompressed 8-bit
-// image with a colour table, positive width and height, at most
-// kMaxAnalysablePixelBytes of rows, and all its rows inside the block.
+// Whether the block's rows can be read in place, one byte per pixel: an
+// uncompressed 8-bit image with a colour table, positive width and height,
+// at most kMaxAnalysablePixelBytes of rows, and all its rows inside the
+// block. Every other indexed image is read through its decoded colour
+// indexes (DibWhyNotIndexed in dib_indexes.h gives the verdict).
 constexpr uint32_t kMaxAnalysablePixelBytes = 0x7FFFFFFF;
 bool DibIsAnalysable(HGLOBAL hDib);

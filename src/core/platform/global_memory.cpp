@@ -4,12 +4,26 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/platform/large_buffer.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZANDRY_HEAP_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZANDRY_HEAP_BLOCKS 1
+#endif
+#endif
+
 // The lock count is atomic: workers measuring particles of one image in
 // parallel each lock its block.
 struct GlobalBlock {
     size_t size;
     std::atomic<int> locks;
     uint8_t* bytes;
+    // Large blocks (images) as whole pages, asking for huge ones: reading a
+    // 16 MB image then takes 8 page faults, not 4096. Under AddressSanitizer
+    // every block is on the heap, where a read past its end is caught.
+    CLargeBuffer pages;
 };
 
 namespace {
@@ -37,11 +51,25 @@ HGLOBAL GlobalAlloc(unsigned /*flags*/, size_t bytes)
 {
     if (!AllocationAllowed())
         return nullptr;
-    auto* block = new (std::nothrow) GlobalBlock{bytes, 0, nullptr};
+    auto* block = new (std::nothrow) GlobalBlock{bytes, 0, nullptr, {}};
     if (!block)
         return nullptr;
     // Every block is zero-filled; one spare byte keeps a zero-size block lockable.
-    block->bytes = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
+#ifdef ZANDRY_HEAP_BLOCKS
+    const bool bPages = false;
+#else
+    const bool bPages = bytes >= (size_t(1) << 22);
+#endif
+    if (bPages) {
+        try {
+            block->pages.Allocate(bytes);
+            block->bytes = block->pages.Data();
+        } catch (const std::bad_alloc&) {
+            block->bytes = nullptr;
+        }
+    } else {
+        block->bytes = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
+    }
     if (!block->bytes) {
         delete block;
         return nullptr;
@@ -82,7 +110,8 @@ HGLOBAL GlobalFree(HGLOBAL h)
 {
     if (!h)
         return h;
-    std::free(h->bytes);
-    delete h;
+    if (!h->pages.Data())
+        std::free(h->bytes);
+    delete h; // and its pages
     return nullptr;
 }

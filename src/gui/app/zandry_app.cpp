@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QImageReader>
 #include <QWhatsThis>
 
 #include "gui/app/about_box.h"
@@ -41,6 +42,20 @@ CZandryApp::~CZandryApp()
     g_pImageTemplate = nullptr;
 }
 
+namespace {
+
+// Every format Qt reads: indexed bitmaps open as they are, any other image
+// through the threshold.
+QString AllImagesFilter()
+{
+    QStringList patterns;
+    for (const QByteArray& suffix : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
+    return QStringLiteral("All images (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+} // namespace
+
 CMainFrame* CZandryApp::GetMainFrame() const
 {
     return static_cast<CMainFrame*>(m_pMainWnd);
@@ -60,6 +75,7 @@ bool CZandryApp::InitInstance(const QStringList& args)
                                              CMultiDocTemplate::FactoryAs<CGraphView, CView>());
     g_pGraphTemplate->SetIcon(QIcon(QStringLiteral(":/icons/graph_doc.png")));
     AddDocTemplate(g_pGraphTemplate);
+    GetDocManager().SetOpenFilters({AllImagesFilter()});
 
     auto* pFrame = new CMainFrame;
     m_pMainWnd = pFrame;

@@ -58,6 +58,8 @@ QString CDocManager::DoPromptFileName(QWidget* pParent, const QString& initialNa
     for (CDocTemplate* p : m_templates)
         if (p != pTemplate && !p->GetFilter().isEmpty())
             request.filters << p->GetFilter();
+    if (bOpen)
+        request.filters << m_openFilters;
     request.filters << QStringLiteral("All Files (*)");
     QString ext = pTemplate ? pTemplate->GetDocString(CDocTemplate::filterExt) : QString();
     if (ext.startsWith(QLatin1Char('.')))

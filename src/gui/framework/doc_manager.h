@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class CDocTemplate;
@@ -41,6 +42,11 @@ public:
     // Closes every document without asking.
     void CloseAllDocuments();
 
+    // Filters the Open prompt offers after the templates' own and before
+    // "All Files (*)".
+    void SetOpenFilters(const QStringList& filters) { m_openFilters = filters; }
+
 private:
     std::vector<CDocTemplate*> m_templates;
+    QStringList m_openFilters;
 };

@@ -158,7 +158,9 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& path, bool bMakeVisible
     } else {
         CWaitCursor wait;
         ok = pDoc->OnOpenDocument(path);
-        if (ok)
+        if (ok && pDoc->m_bOpenedUntitled)
+            SetDefaultTitle(pDoc);
+        else if (ok)
             pDoc->SetPathName(path);
     }
     if (!ok) {

@@ -82,6 +82,9 @@ public:
     // Deleted with its last view (the framework's documents are); tests
     // that make documents by hand may turn it off.
     bool m_bAutoDelete = true;
+    // Set by an OnOpenDocument that made a new document from the file rather
+    // than opening it: it keeps a default title and no path.
+    bool m_bOpenedUntitled = false;
 
 protected:
     // What became of a document file's read or write.

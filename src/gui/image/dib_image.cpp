@@ -4,9 +4,11 @@
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
+#include <vector>
 
 #include "gui/image/bmp_bytes.h"
 #include "core/image/dib.h"
+#include "core/image/dib_indexes.h"
 
 bool DibDrawsFromRows(HGLOBAL hDib)
 {
@@ -16,6 +18,24 @@ bool DibDrawsFromRows(HGLOBAL hDib)
 
 QImage DibDecodeImage(HGLOBAL hDib)
 {
+    // Indexed images draw from the same colour indexes the analysis reads.
+    std::vector<uint8_t> plane;
+    if (DibReadIndexes(hDib, &plane)) {
+        int w, h;
+        {
+            CGlobalLock lock(hDib);
+            w = DibPixelWidth(lock.get());
+            h = DibPixelHeight(lock.get());
+        }
+        const qsizetype stride = qsizetype(DibRowBytes(w, 8));
+        QImage image(w, h, QImage::Format_Indexed8);
+        if (image.isNull())
+            return {};
+        image.setColorTable(DibColorTable256(hDib));
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&plane[size_t(h - 1 - y) * size_t(stride)], w, image.scanLine(y));
+        return image;
+    }
     QByteArray bytes = DibToBmpBytes(hDib);
     if (bytes.isEmpty())
         return {};

@@ -13,8 +13,8 @@ class QPainter;
 // rows inside the block: drawn from its rows without any copy.
 bool DibDrawsFromRows(HGLOBAL hDib);
 
-// The image decoded by Qt's BMP reader (the file header prepended), top row
-// first; a null QImage when the reader cannot make sense of the block.
+// The image decoded, top row first: an indexed image from its colour
+// indexes, any other by Qt's BMP reader (the file header prepended); a null QImage when the reader cannot make sense of the block.
 QImage DibDecodeImage(HGLOBAL hDib);
 
 // The colour table as Qt colours, padded with black to 256 entries so that

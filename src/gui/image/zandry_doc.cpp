@@ -1,6 +1,17 @@
 #include "gui/image/zandry_doc.h"
 
+#include <QFile>
+#include <QGuiApplication>
+
+#include "core/image/grey_threshold.h"
+#include "gui/analysis/modal_dialog.h"
+#include "gui/framework/command_ids.h"
 #include "gui/framework/message_box.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/wait_cursor.h"
+#include "gui/framework/win_app.h"
+#include "gui/image/threshold_dlg.h"
+#include "import/image_import.h"
 #include "core/image/dib_file.h"
 #include "gui/image/dib_image.h"
 #include "core/platform/file.h"
@@ -70,6 +81,8 @@ bool CZandryDoc::OnNewDocument()
 
 bool CZandryDoc::OnOpenDocument(const QString& path)
 {
+    if (!IsIndexedBitmapFile(QFile::encodeName(path).toStdString()))
+        return OpenThresholded(path);
     const FileOutcome outcome = ReadDocumentFile(path, [this](CFile& file) {
         try {
             ReplaceDibBlock(DibReadFile(file));
@@ -83,6 +96,48 @@ bool CZandryDoc::OnOpenDocument(const QString& path)
     if (outcome == FileOutcome::refused)
         ShowImageMessage("Couldn't load DIB");
     return outcome == FileOutcome::done;
+}
+
+bool CZandryDoc::OpenThresholded(const QString& path)
+{
+    CGreyImage grey;
+    std::string why;
+    bool imported;
+    {
+        CWaitCursor wait;
+        imported = ImportGreyImage(QFile::encodeName(path).toStdString(), &grey, &why);
+    }
+    if (!imported) {
+        ShowMessageBox(nullptr, QStringLiteral("Couldn't load the image: %1.").arg(QString::fromStdString(why)),
+                       QString(), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    int result;
+    uint32_t level;
+    bool dark;
+    {
+        // The dialog is for the user, not under the wait cursor of the open.
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        CThresholdDlg dlg(grey, AfxGetMainWnd());
+        result = RunModalDialog(&dlg);
+        level = dlg.GetLevel();
+        dark = dlg.GetDarkParticles();
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (result != IDOK)
+        return false;
+    DeleteContents();
+    ReplaceDibBlock(DibFromThreshold(grey, level, dark));
+    if (!m_hDibBlock) {
+        ShowImageMessage("Couldn't load DIB");
+        return false;
+    }
+    PrepareImage();
+    // A new image: the file it came from is never written, so it has no
+    // name until it is saved as a bitmap.
+    m_bOpenedUntitled = true;
+    SetModifiedFlag(true);
+    return true;
 }
 
 bool CZandryDoc::OnSaveDocument(const QString& path)

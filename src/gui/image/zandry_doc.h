@@ -41,6 +41,10 @@ public:
     bool OnSaveDocument(const QString& path) override;
 
 private:
+    // An image without colour indexes: the "Threshold" dialog, then the
+    // two-valued image as a new, untitled and modified document.
+    bool OpenThresholded(const QString& path);
+
     CGlobalHandle m_hDibBlock;
     std::unique_ptr<CPalette> m_pPalette;
     QSize m_sizeImage{1, 1};

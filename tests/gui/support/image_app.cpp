@@ -1,5 +1,9 @@
 #include "support/image_app.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -50,6 +54,17 @@ CZandryDoc* CImageApp::Open(const QString& name, const QByteArray& bytes)
 {
     const QString path = Write(name, bytes);
     return path.isEmpty() ? nullptr : Open(path);
+}
+
+CZandryDoc* CImageApp::Pasted(const QByteArray& bmpFile)
+{
+    CZandryDoc* pDoc = New();
+    auto* pData = new QMimeData;
+    pData->setData(QStringLiteral("image/bmp"), bmpFile);
+    QGuiApplication::clipboard()->setMimeData(pData);
+    ViewOf(pDoc)->OnEditPaste();
+    pDoc->SetModifiedFlag(false);
+    return pDoc;
 }
 
 CZandryDoc* CImageApp::New()

@@ -27,6 +27,9 @@ public:
     CZandryDoc* Open(const QString& path);
     CZandryDoc* Open(const QString& name, const QByteArray& bytes);
     CZandryDoc* New();
+    // A new document holding the bitmap file's image as a paste brings it
+    // (images without colour indexes open through the threshold instead).
+    CZandryDoc* Pasted(const QByteArray& bmpFile);
     static CZandryView* ViewOf(CZandryDoc* pDoc, size_t n = 0);
     // Another window on the document, as Window New Window opens it.
     CZandryView* NewWindow(CZandryDoc* pDoc);

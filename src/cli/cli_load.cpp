@@ -1,0 +1,98 @@
+#include "cli_load.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/image/dib_file.h"
+#include "core/image/dib_indexes.h"
+#include "core/image/grey_threshold.h"
+#include "core/platform/file.h"
+#include "import/image_import.h"
+
+namespace {
+
+// The image decoders below Qt (libtiff) print their own warnings on
+// standard error; every error of this tool is one line of its own.
+class CQuietStderr {
+public:
+    CQuietStderr() : m_saved(::dup(STDERR_FILENO))
+    {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~CQuietStderr()
+    {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    CQuietStderr(const CQuietStderr&) = delete;
+    CQuietStderr& operator=(const CQuietStderr&) = delete;
+
+private:
+    int m_saved;
+};
+
+} // namespace
+
+std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CLoadedImage* pImage,
+                                std::mutex* stderrLock)
+{
+    if (IsIndexedBitmapFile(path)) {
+        if (opts.haveThreshold || opts.darkParticles || !opts.saveBinary.empty())
+            return path + ": is an indexed bitmap, measured by its colour indexes; --threshold, "
+                          "--dark-particles and --save-binary apply only to other images";
+        try {
+            CDiskFile file(path, CDiskFile::modeRead);
+            std::string why;
+            pImage->dib.reset(DibReadFile(file, &why));
+            if (!pImage->dib)
+                return path + ": Couldn't load DIB (" + why + ")";
+        } catch (const CFileException& e) {
+            return "cannot read " + std::string(e.what());
+        }
+    } else {
+        CGreyImage grey;
+        std::string why;
+        bool imported;
+        {
+            std::unique_lock<std::mutex> lock;
+            if (stderrLock)
+                lock = std::unique_lock<std::mutex>(*stderrLock);
+            CQuietStderr quiet;
+            imported = ImportGreyImage(path, &grey, &why);
+        }
+        if (!imported)
+            return path + ": " + why;
+        pImage->thresholded = true;
+        pImage->maxValue = grey.maxValue;
+        pImage->otsu = opts.thresholdLevel < 0;
+        pImage->darkParticles = opts.darkParticles;
+        if (!pImage->otsu && uint32_t(opts.thresholdLevel) > grey.maxValue)
+            return "--threshold " + std::to_string(opts.thresholdLevel) + " is above the image's scale of 0-" +
+                   std::to_string(grey.maxValue);
+        pImage->level = pImage->otsu ? OtsuLevel(GreyHistogram(grey)) : uint32_t(opts.thresholdLevel);
+        pImage->dib.reset(DibFromThreshold(grey, pImage->level, opts.darkParticles));
+        if (!pImage->dib)
+            return path + ": out of memory for the two-valued image";
+        if (!opts.saveBinary.empty()) {
+            try {
+                CAtomicFileWriter writer(opts.saveBinary);
+                DibWriteFile(pImage->dib.get(), writer.File());
+                writer.Commit();
+            } catch (const CFileException& e) {
+                return "cannot write " + std::string(e.what());
+            }
+        }
+    }
+
+    // The core's verdict on what can be measured; this tool only shows it.
+    const std::string why = DibWhyNotIndexed(pImage->dib.get());
+    if (!why.empty())
+        return path + ": cannot analyse: " + why;
+    return std::string();
+}
