@@ -194,8 +194,9 @@ HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
             return RefuseNull(pWhy, "the file is cut short");
     } else {
         // Top-down rows are kept in the bottom-up form every reader of the
-        // block expects.
-        for (uint64_t r = 0; r < layout.rows; ++r)
+        // block expects. Rows of no bytes (a zero width) need no reading:
+        // two thousand million of them would otherwise take seconds.
+        for (uint64_t r = 0; layout.rowBytes > 0 && r < layout.rows; ++r)
             if (!ReadAll(file, rows + (layout.rows - 1 - r) * layout.rowBytes, layout.rowBytes))
                 return RefuseNull(pWhy, "the file is cut short");
         DibWriteU32(p + 8, uint32_t(layout.rows));
