@@ -151,6 +151,102 @@ void BM_RunCoverKoch7In4096(benchmark::State& state)
 }
 
 BENCHMARK(BM_RunCoverKoch7In4096)->Unit(benchmark::kMillisecond);
+// The hybrid walks alone, one thread, on the contour of Koch level 7 in
+// 4096^2 with the limits 0, 0.6, 5000.
+void BM_HybridKoch7In4096(benchmark::State& state)
+{
+    ANALYSISPARAMS p = Request(KochBlock(7, 4096), 4096);
+    p.bHybrid = p.bBoxCount = p.bMass = 0;
+    p.bComputeArea = 0;
+    GRAPHDATA d;
+    GraphDataInit(&d);
+    CParticleAnalysis analysis;
+    if (!analysis.Run(&p, &d)) {
+        state.SkipWithError("the analysis did not run");
+        return;
+    }
+    analysis.SetThreads(1);
+    for (auto _ : state)
+        analysis.RunHybrid(&d);
+    state.counters["contour_pts"] = d.nContourPts;
+    state.counters["steps"] = d.nSteps;
+}
+
+BENCHMARK(BM_HybridKoch7In4096)->Unit(benchmark::kMillisecond);
+
+// The fill alone, on the disc of radius 4000 in 8800^2 (50 million pixels),
+// its marks over the disc's box and kept from one fill to the next.
+void BM_FillDisc4000In8800(benchmark::State& state)
+{
+    static CGlobalHandle h(SampleToDib(MakeDisc(8800, 4000.0)));
+    CWorkImage work;
+    work.Attach(h.get(), true);
+    int64_t count = 0;
+    for (auto _ : state) {
+        work.Release();
+        work.Attach(h.get(), true);
+        work.ExpectFillWithin(400, 400, 8400, 8400);
+        count = work.FillParticle(4400, 4400, 255);
+    }
+    state.counters["pixels"] = double(count);
+}
+
+BENCHMARK(BM_FillDisc4000In8800)->Unit(benchmark::kMillisecond);
+// The cost model's series, in process (no reading, no process floor):
+// Koch level 7 and the disc of radius 0.45 size in size^2, on 1 thread and
+// on every core; Koch levels 3 ... 7 in 4096^2; Koch 7 in 4096^2 with 50,
+// 500 and 5000 requested steps.
+HGLOBAL DiscBlock(int size)
+{
+    static std::map<int, CGlobalHandle> blocks;
+    CGlobalHandle& h = blocks[size];
+    if (!h)
+        h.reset(SampleToDib(MakeDisc(size, size * 0.45)));
+    return h.get();
+}
+
+void Series(benchmark::State& state, HGLOBAL hDib, int size, int threads, int steps)
+{
+    ANALYSISPARAMS p = Request(hDib, size);
+    p.nSteps = steps;
+    GRAPHDATA d;
+    GraphDataInit(&d);
+    for (auto _ : state) {
+        CParticleAnalysis analysis;
+        analysis.SetThreads(threads);
+        if (!analysis.Run(&p, &d)) {
+            state.SkipWithError("the analysis did not run");
+            break;
+        }
+    }
+    state.counters["contour_pts"] = d.nContourPts;
+    state.counters["steps"] = d.nSteps;
+    state.counters["area"] = double(d.lParticlePts);
+}
+
+void BM_SeriesKoch7(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    Series(state, KochBlock(7, size), size, int(state.range(1)), 5000);
+}
+void BM_SeriesDisc(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    Series(state, DiscBlock(size), size, int(state.range(1)), 5000);
+}
+void BM_SeriesKochLevelIn4096(benchmark::State& state)
+{
+    Series(state, KochBlock(int(state.range(0)), 4096), 4096, 1, 5000);
+}
+void BM_SeriesKoch7In4096Steps(benchmark::State& state)
+{
+    Series(state, KochBlock(7, 4096), 4096, 1, int(state.range(0)));
+}
+
+BENCHMARK(BM_SeriesKoch7)->ArgsProduct({{1024, 2048, 4096, 8192}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesDisc)->ArgsProduct({{1024, 2048, 4096, 8192}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesKochLevelIn4096)->DenseRange(3, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeriesKoch7In4096Steps)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralKoch5In1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FastKoch5In1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastKoch7In4096)->Unit(benchmark::kMillisecond);

@@ -23,7 +23,7 @@ cache=${ZANDRY_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zandry-bench}
 runs=${RUNS:-10}
 cores=$(nproc)
 
-for tool in hyperfine jq /usr/bin/time; do
+for tool in hyperfine jq bc /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "whole_process.sh: $tool is missing" >&2; exit 2; }
 done
 [[ -x $new ]] || { echo "whole_process.sh: no $new (build the release preset first)" >&2; exit 2; }
@@ -188,7 +188,7 @@ series)
     slope '^koch7-[0-9]+-floor' 2 "Koch 7 floor, x = image pixels"
     slope '^disc-' 2 "disc, x = image pixels"
     slope '^koch[3-7]-4096 ' 3 "Koch 3-7 in 4096^2, x = contour"
-    slope '^koch7-4096' 4 "Koch 7 in 4096^2, x = steps"
+    slope '^koch7-4096(-50|-500)? ' 4 "Koch 7 in 4096^2, x = steps"
     ;;
 *)
     echo "usage: bench/whole_process.sh [quick|full|series]" >&2

@@ -19,7 +19,7 @@ HGLOBAL DibIndexedTwin(HGLOBAL hDib, std::string* pWhy)
         h = DibPixelHeight(lock.get());
     }
     const size_t table = colours.size() * 4;
-    HGLOBAL twin = GlobalAlloc(GHND, kInfoHeaderSize + table + plane.size());
+    HGLOBAL twin = DibAllocate8(w, h, uint32_t(colours.size()), uint32_t(colours.size()));
     CGlobalLock lock(twin);
     if (!lock) {
         GlobalFree(twin);
@@ -27,13 +27,6 @@ HGLOBAL DibIndexedTwin(HGLOBAL hDib, std::string* pWhy)
         return nullptr;
     }
     uint8_t* p = lock.get();
-    DibWriteU32(p, kInfoHeaderSize);
-    DibWriteU32(p + 4, uint32_t(w));
-    DibWriteU32(p + 8, uint32_t(h));
-    DibWriteU16(p + 12, 1);
-    DibWriteU16(p + 14, 8);
-    DibWriteU32(p + 20, uint32_t(plane.size()));
-    DibWriteU32(p + 32, uint32_t(colours.size()));
     for (size_t i = 0; i < colours.size(); ++i) {
         uint8_t* q = p + kInfoHeaderSize + 4 * i;
         q[0] = colours[i].peBlue;

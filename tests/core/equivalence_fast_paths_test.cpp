@@ -61,6 +61,17 @@ std::vector<Case> Cases()
                              return ring || (x >= 60 && x <= 70 && y >= 30 && y <= 60);
                          }),
                    5, 20, 0.0f, 0.6f, 5000, 0});
+    // With the area off every pixel of the value in the grid area counts: a
+    // checkerboard inside a frame has too many runs to count them, so the
+    // covering set takes its table.
+    out.push_back({"checkerboard inside a frame, area off",
+                   Shape(120, 90,
+                         [](int x, int y) {
+                             const bool frame = x >= 10 && x <= 70 && y >= 10 && y <= 70 &&
+                                                (x <= 12 || x >= 68 || y <= 12 || y >= 68);
+                             return frame || (x >= 14 && x <= 66 && y >= 14 && y <= 66 && (x + y) % 2 == 0);
+                         }),
+                   10, 40, 0.0f, 0.6f, 5000, 0});
     // Boxes of side 256 and more inside a filled square hold a multiple of
     // 2^16 pixels: a 16-bit sum of them wraps to 0.
     out.push_back({"square with boxes of 2^16 pixels", Shape(420, 410, rect(5, 3, 404, 402)), 5, 100, 0.0f, 0.6f,
@@ -102,7 +113,7 @@ TEST(EquivalenceFastPaths, CasesReachWhatTheyAreFor)
 {
     // The first case repeats sides, the square asks boxes of 256 and more.
     const std::vector<Case> cases = Cases();
-    for (size_t i : {size_t(0), size_t(5)}) {
+    for (size_t i : {size_t(0), size_t(6)}) {
         CGlobalHandle dib(SampleToDib(cases[i].img));
         const ANALYSISPARAMS p = Params(dib.get(), cases[i]);
         GRAPHDATA d;

@@ -43,8 +43,9 @@ int FilesIn(const std::string& dir)
 
 TEST(GlobalMemory, BlocksOfEverySizeStartZeroFilledAndHoldTheirBytes)
 {
-    // Small blocks come from the heap, image-sized ones as whole pages.
-    for (size_t size : {size_t(0), size_t(16), size_t(3) << 20 | 5}) {
+    // Small blocks come from the heap, image-sized ones (4 MB and more) as
+    // whole pages.
+    for (size_t size : {size_t(0), size_t(16), size_t(3) << 20 | 5, size_t(5) << 20 | 5}) {
         SCOPED_TRACE(size);
         CGlobalHandle h(GlobalAlloc(GHND, size));
         ASSERT_TRUE(h);

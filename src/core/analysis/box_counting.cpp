@@ -65,6 +65,7 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
 {
     CCoverTable table;
     CRunCover runs;
+    bool useRuns = true;
     const int32_t w = pData->nWidth, h = pData->nHeight;
     const int nThreads = ThreadsFor((int64_t(std::max(w, 0)) + 1) * (int64_t(std::max(h, 0)) + 1));
     pData->pMass = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
@@ -83,21 +84,30 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
                        int32_t(std::max<int64_t>(y1 - y0, 0)));
         } else {
             // Every pixel of the value in the grid area counts, whichever
-            // particle it belongs to: a table of the area.
+            // particle it belongs to: its runs, while they are fewer than a
+            // table of the area would cost (12 bytes a run against 2 a
+            // pixel), else the table.
             if (!m_work.m_pBits || value < 0 || value > 255)
                 x1 = x0; // nothing can be marked
             x1 = std::max(x0, x1);
             y1 = std::max(y0, y1);
-            table.Init(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
-            if (x1 > x0)
+            std::vector<FillRun> found;
+            useRuns = x1 == x0 || ValueRuns(m_work.m_pBits, size_t(m_work.m_nRowBytes), uint8_t(value), int32_t(x0),
+                                            int32_t(y0), int32_t(x1), int32_t(y1),
+                                            size_t((x1 - x0) * (y1 - y0) / 6), &found);
+            if (useRuns) {
+                runs.Build(found, int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
+            } else {
+                table.Init(int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0));
                 table.BuildFromPixels(m_work.m_pBits, size_t(m_work.m_nRowBytes), uint8_t(value), nThreads);
+            }
         }
         BoxCounter c;
         for (size_t k = 0; k <= sizes.Count(); ++k)
             c.groups.push_back(k);
         c.count = [&](size_t k0, size_t k1, uint64_t* out, int) {
             for (size_t k = k0; k < k1; ++k)
-                out[k - k0] = bFilled ? runs.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k])
+                out[k - k0] = useRuns ? runs.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k])
                                       : table.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k]);
         };
         return c;

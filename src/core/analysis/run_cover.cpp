@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 std::vector<FillRun> ContourRuns(const CONTOURPOINT* p, size_t n, int32_t nHeight)
 {
     // Columns bucketed by row, sorted, and joined where they follow on.
@@ -47,6 +51,39 @@ inline uint64_t Bits(uint64_t v)
 }
 
 } // namespace
+
+bool ValueRuns(const uint8_t* bits, size_t rowBytes, uint8_t value, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+               size_t maxRuns, std::vector<FillRun>* pRuns)
+{
+    std::vector<FillRun>& runs = *pRuns;
+    runs.clear();
+    for (int32_t y = y0; y < y1; ++y) {
+        const uint8_t* row = bits + size_t(y) * rowBytes;
+        int32_t x = x0;
+        while (x < x1) {
+            // Pass 16 pixels at a time while none holds the value.
+#ifdef __SSE2__
+            const __m128i v = _mm_set1_epi8(char(value));
+            while (x + 16 <= x1 &&
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), v)) == 0)
+                x += 16;
+#endif
+            while (x < x1 && row[x] != value)
+                ++x;
+            if (x == x1)
+                break;
+            const int32_t a = x;
+            while (x < x1 && row[x] == value)
+                ++x;
+            if (runs.size() == maxRuns) {
+                runs.clear();
+                return false;
+            }
+            runs.push_back({y, a, x - 1});
+        }
+    }
+    return true;
+}
 
 void CRunCover::Build(const std::vector<FillRun>& runs, int32_t x0, int32_t y0, int32_t w, int32_t h)
 {

@@ -18,6 +18,12 @@
 // each pixel once; points outside those rows are left out.
 std::vector<FillRun> ContourRuns(const CONTOURPOINT* points, size_t n, int32_t nHeight);
 
+// The runs of pixels holding `value` in columns x0 ... x1 - 1 and rows
+// y0 ... y1 - 1 of the image rows (row y at bits + y * rowBytes), into
+// *pRuns; false, with *pRuns cleared, when there are more than maxRuns.
+bool ValueRuns(const uint8_t* bits, size_t rowBytes, uint8_t value, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+               size_t maxRuns, std::vector<FillRun>* pRuns);
+
 class CRunCover {
 public:
     // The runs (absolute); only rows y0 ... y0 + h - 1 and columns

@@ -229,10 +229,12 @@ bool CWorkImage::FillWithinWindow(int32_t x, int32_t y, uint8_t v, int64_t* pCou
     // Scan-line fill over an explicit stack of seeds, a word of 64 pixels at
     // a time: each seed's row run is marked once, and one seed is pushed per
     // open run found above or below it.
+    // A seed remembers the run it was found from (row py, columns pl ... pr):
+    // that run is marked already, so its part of row py is not read again.
     struct Seed {
-        int32_t x, y;
+        int32_t x, y, py, pl, pr;
     };
-    std::vector<Seed> stack{{x, y}};
+    std::vector<Seed> stack{{x, y, -1, 1, 0}};
     int64_t count = 0;
     int32_t minX = x, maxX = x, minY = y, maxY = y;
     while (!stack.empty()) {
@@ -288,6 +290,17 @@ bool CWorkImage::FillWithinWindow(int32_t x, int32_t y, uint8_t v, int64_t* pCou
         minY = std::min(minY, s.y);
         maxY = std::max(maxY, s.y);
         // One seed at the start of every open run above and below.
+        // Columns lo ... hi of row ny: one seed per open run.
+        auto scan = [&](int32_t ny, int32_t lo, int32_t hi) {
+            const size_t kl = size_t(lo) >> 6, kr = size_t(hi) >> 6;
+            uint64_t carry = 0;
+            for (size_t aw = kl; aw <= kr; ++aw) {
+                const uint64_t open = OpenBits(ny, aw, v) & BitRange(aw == kl ? lo & 63 : 0, aw == kr ? hi & 63 : 63);
+                for (uint64_t starts = open & ~((open << 1) | carry); starts; starts &= starts - 1)
+                    stack.push_back({int32_t((aw << 6) + size_t(Ctz(starts))), ny, s.y, left, right});
+                carry = open >> 63;
+            }
+        };
         for (int32_t ny : {s.y + 1, s.y - 1}) {
             if (ny < 0 || ny >= m_nHeight)
                 continue;
@@ -298,13 +311,14 @@ bool CWorkImage::FillWithinWindow(int32_t x, int32_t y, uint8_t v, int64_t* pCou
                         return undo();
                 continue;
             }
-            uint64_t carry = 0;
-            for (size_t k = wl; k <= wr; ++k) {
-                const size_t aw = k + m_winWord;
-                uint64_t open = OpenBits(ny, aw, v) & BitRange(k == wl ? left & 63 : 0, k == wr ? right & 63 : 63);
-                for (uint64_t starts = open & ~((open << 1) | carry); starts; starts &= starts - 1)
-                    stack.push_back({int32_t((aw << 6) + size_t(Ctz(starts))), ny});
-                carry = open >> 63;
+            if (ny == s.py) {
+                // The parent run's row: only beyond the parent run.
+                if (left < s.pl)
+                    scan(ny, left, std::min(right, s.pl - 1));
+                if (right > s.pr)
+                    scan(ny, std::max(left, s.pr + 1), right);
+            } else {
+                scan(ny, left, right);
             }
         }
     }

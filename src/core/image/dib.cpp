@@ -94,6 +94,26 @@ std::vector<PALETTEENTRY> DibMakePalette(HGLOBAL hDib)
     return entries;
 }
 
+HGLOBAL DibAllocate8(int32_t w, int32_t h, uint32_t nTable, uint32_t nClrUsed)
+{
+    const uint64_t rows = DibRowBytes(w, 8) * uint64_t(h);
+    HGLOBAL hDib = GlobalAlloc(GHND, size_t(kInfoHeaderSize + 4 * uint64_t(nTable) + rows));
+    CGlobalLock lock(hDib);
+    if (!lock) {
+        GlobalFree(hDib);
+        return nullptr;
+    }
+    uint8_t* p = lock.get();
+    DibWriteU32(p, kInfoHeaderSize);
+    DibWriteU32(p + 4, uint32_t(w));
+    DibWriteU32(p + 8, uint32_t(h));
+    DibWriteU16(p + 12, 1);
+    DibWriteU16(p + 14, 8);
+    DibWriteU32(p + 20, uint32_t(rows));
+    DibWriteU32(p + 32, nClrUsed);
+    return hDib;
+}
+
 HGLOBAL DibDuplicate(HGLOBAL hDib)
 {
     if (!hDib)

@@ -62,6 +62,12 @@ std::vector<PALETTEENTRY> DibMakePalette(HGLOBAL hDib);
 // A new block with the same size and bytes, or null.
 HGLOBAL DibDuplicate(HGLOBAL hDib);
 
+// A new uncompressed 8-bit image of w x h (both positive), bottom-up: an
+// info header declaring nClrUsed colours (0: all 256), a zeroed table of
+// nTable entries, zeroed rows of DibRowBytes(w, 8) bytes. Null without
+// memory.
+HGLOBAL DibAllocate8(int32_t w, int32_t h, uint32_t nTable, uint32_t nClrUsed);
+
 // Whether the block's rows can be read in place, one byte per pixel: an
 // uncompressed 8-bit image with a colour table, positive width and height,
 // at most kMaxAnalysablePixelBytes of rows, and all its rows inside the

@@ -7,19 +7,13 @@
 #include <vector>
 
 #include "core/image/dib.h"
+#include "core/image/refusal.h"
 #include "core/image/dib_indexes.h"
 
 namespace {
 
 constexpr uint32_t kV4HeaderSize = 108;
 constexpr uint32_t kV5HeaderSize = 124;
-
-bool Refuse(std::string* pWhy, const char* why)
-{
-    if (pWhy)
-        *pWhy = why;
-    return false;
-}
 
 HGLOBAL RefuseNull(std::string* pWhy, const char* why)
 {
@@ -249,8 +243,9 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy)
             return RefuseNull(pWhy, "the file is cut short");
     } else {
         // Top-down rows are kept in the bottom-up form every reader of the
-        // block expects.
-        for (uint64_t r = 0; r < layout.rows; ++r)
+        // block expects. Rows of no bytes (a zero width) need no reading:
+        // two thousand million of them would otherwise take seconds.
+        for (uint64_t r = 0; layout.rowBytes > 0 && r < layout.rows; ++r)
             if (!ReadAll(file, rows + (layout.rows - 1 - r) * layout.rowBytes, layout.rowBytes))
                 return RefuseNull(pWhy, "the file is cut short");
         DibWriteU32(p + 8, uint32_t(layout.rows));

@@ -3,15 +3,9 @@
 #include <cstring>
 
 #include "core/image/dib.h"
+#include "core/image/refusal.h"
 
 namespace {
-
-bool Refuse(std::string* pWhy, const char* why)
-{
-    if (pWhy)
-        *pWhy = why;
-    return false;
-}
 
 // What the checks of one locked block found.
 struct CIndexedLayout {

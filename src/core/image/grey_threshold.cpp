@@ -58,20 +58,13 @@ HGLOBAL DibFromThreshold(const CGreyImage& image, uint32_t level, bool bDarkPart
     const uint64_t stride = DibRowBytes(w, 8);
     if (stride * uint64_t(h) > uint64_t(kMaxAnalysablePixelBytes))
         return nullptr;
-    const size_t rows = size_t(stride) * size_t(h);
-    HGLOBAL hDib = GlobalAlloc(GHND, kInfoHeaderSize + 1024 + rows);
+    HGLOBAL hDib = DibAllocate8(w, h, 256, 0);
     CGlobalLock lock(hDib);
     if (!lock) {
         GlobalFree(hDib);
         return nullptr;
     }
     uint8_t* p = lock.get();
-    DibWriteU32(p, kInfoHeaderSize);
-    DibWriteU32(p + 4, uint32_t(w));
-    DibWriteU32(p + 8, uint32_t(h));
-    DibWriteU16(p + 12, 1);
-    DibWriteU16(p + 14, 8);
-    DibWriteU32(p + 20, uint32_t(rows));
     for (int i = 0; i < 256; ++i)
         p[40 + 4 * i] = p[41 + 4 * i] = p[42 + 4 * i] = uint8_t(i);
     uint8_t* bits = p + kInfoHeaderSize + 1024;

@@ -1,5 +1,7 @@
 #include "core/render/general_page.h"
 
+#include "core/render/page_face.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,9 +11,6 @@
 #include "core/render/format_fixed.h"
 
 namespace {
-
-constexpr int32_t kNormalWeight = 400;
-const char kFace[] = "Times New Roman";
 
 std::string YesNo(const char* what, int32_t flag)
 {

@@ -1,5 +1,7 @@
 #include "core/render/method_page.h"
 
+#include "core/render/page_face.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,9 +17,6 @@
 #include "core/render/method_layout.h"
 
 namespace {
-
-constexpr int32_t kNormalWeight = 400;
-const char kFace[] = "Times New Roman";
 
 // Bounds on tick series that hostile limits would make endless.
 constexpr int kMaxValueTicks = 10000;
