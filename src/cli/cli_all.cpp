@@ -4,6 +4,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <mutex>
 #include <new>
@@ -462,6 +465,18 @@ int CAllRun::Run()
 int RunAll(const CMeasureOptions& opts, std::ostream& out, std::ostream& err, bool showProgress)
 {
     const int workers = opts.jobs > 0 ? opts.jobs : AvailableCores();
+#ifdef __GLIBC__
+    if (workers > 1) {
+        // The analysis's working buffers of a megabyte or more would each be
+        // mapped and unmapped by malloc, and its heaps grown and trimmed a
+        // little at a time: every one of those takes the process's memory
+        // map lock, which the other workers' page faults then wait for.
+        // Kept in the heaps instead, and the heaps grown in larger steps.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TOP_PAD, 16 << 20);
+    }
+#endif
     CAllRun run(opts, out, err, showProgress, workers);
     return run.Run();
 }
