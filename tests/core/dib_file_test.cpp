@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bmp_fixtures.h"
@@ -330,4 +331,40 @@ TEST(DibFile, WriteErrorsPassOnWithTheBlockUnlocked)
     file.SetFailAfter(20);
     EXPECT_THROW(DibWriteFile(h.get(), file), CFileException);
     EXPECT_EQ(GlobalLockCount(h.get()), 0);
+}
+
+// The rows left for later, read in pieces at their offsets, make the block
+// DibReadFile makes; a file cut short after its header was read is found
+// out by the piece that misses its rows.
+TEST(DibFile, RowsReadLaterInPiecesMakeTheSameBlock)
+{
+    // 5 x 7 pixels, 8-bit, rows of 8 bytes starting 6 bytes after the table.
+    Bytes f = MakeFile(40, 5, 7, 8, 0, 2, 8, 6 + 8 * 7);
+    for (size_t i = 14 + 40 + 8 + 6; i < f.size(); ++i)
+        f[i] = uint8_t(i * 7);
+    DibWriteU32(&f[10], uint32_t(14 + 40 + 8 + 6));
+    char path[] = "/tmp/zandry-rows-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, f.data(), f.size()), ssize_t(f.size()));
+    close(fd);
+
+    CGlobalHandle whole(Read(f));
+    ASSERT_TRUE(whole);
+    CDiskFile file(path, CDiskFile::modeRead);
+    DIBPENDINGROWS rows;
+    CGlobalHandle h(DibReadFileHead(file, &rows));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(rows.rows, 7u);
+    EXPECT_EQ(rows.rowBytes, 8u);
+    CGlobalLock lock(h.get());
+    for (size_t y0 : {4, 0, 2}) // any order, as workers finish
+        EXPECT_TRUE(DibReadPendingRows(file, rows, lock.get(), y0, y0 == 4 ? 7 : y0 + 2));
+    ASSERT_EQ(GlobalSize(h.get()), GlobalSize(whole.get()));
+    EXPECT_EQ(std::memcmp(lock.get(), CGlobalLock(whole.get()).get(), GlobalSize(h.get())), 0);
+
+    ASSERT_EQ(truncate(path, off_t(f.size() - 8)), 0);
+    EXPECT_TRUE(DibReadPendingRows(file, rows, lock.get(), 0, 6));
+    EXPECT_FALSE(DibReadPendingRows(file, rows, lock.get(), 5, 7));
+    unlink(path);
 }
