@@ -95,41 +95,49 @@ uint64_t CDiskFile::GetPosition() const
     return m_pos;
 }
 
-size_t CDiskFile::Read(void* buffer, size_t count)
+namespace {
+
+// Reads until count bytes have come or the end is reached; a signal
+// arriving mid-read only restarts it.
+template <class ReadSome>
+size_t ReadFully(ReadSome readSome, uint8_t* p, size_t count, const std::string& path)
 {
-    auto* p = static_cast<uint8_t*>(buffer);
     size_t done = 0;
     while (done < count) {
-        ssize_t n = ::read(m_fd, p + done, count - done);
+        const ssize_t n = readSome(p + done, count - done, done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw CFileException::FromErrno(errno, m_path);
+            throw CFileException::FromErrno(errno, path);
         }
         if (n == 0)
             break;
         done += static_cast<size_t>(n);
     }
+    return done;
+}
+
+} // namespace
+
+size_t CDiskFile::Read(void* buffer, size_t count)
+{
+    // read(), not pread(): the file may be a pipe
+    const int fd = m_fd;
+    const size_t done = ReadFully(
+        [fd](uint8_t* p, size_t n, size_t) { return ::read(fd, p, n); },
+        static_cast<uint8_t*>(buffer), count, m_path);
     m_pos += done;
     return done;
 }
 
 size_t CDiskFile::ReadAt(uint64_t offset, void* buffer, size_t count) const
 {
-    auto* p = static_cast<uint8_t*>(buffer);
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(m_fd, p + done, count - done, off_t(offset + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw CFileException::FromErrno(errno, m_path);
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return done;
+    const int fd = m_fd;
+    return ReadFully(
+        [fd, offset](uint8_t* p, size_t n, size_t done) {
+            return ::pread(fd, p, n, off_t(offset + done));
+        },
+        static_cast<uint8_t*>(buffer), count, m_path);
 }
 
 void CDiskFile::Write(const void* buffer, size_t count)
