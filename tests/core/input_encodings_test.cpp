@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ struct Encoding {
     uint32_t compression;
     uint32_t headerWord; // as the file states it
 };
+
+// Names the case in failures and test listings (by default gtest prints the bytes, a pointer among them).
+void PrintTo(const Encoding& e, std::ostream* os)
+{
+    *os << e.file;
+}
 
 } // namespace
 

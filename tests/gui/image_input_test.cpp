@@ -89,7 +89,8 @@ private slots:
     }
 
     // Otsu's level is preselected; the slider chooses a level of one's own
-    // and the preview follows; the invert box swaps the two colours.
+    // and the preview follows; the invert box swaps the two colours and the
+    // rule the dialog states.
     void thresholdDialogPreviewsLive()
     {
         CGreyImage grey;
@@ -110,8 +111,10 @@ private slots:
         const int at200 = WhitePixels(dlg.GetPreview());
         QVERIFY(at200 > 0 && at200 < atOtsu); // the ring (255) stays, the quadrilateral (160) goes
 
+        QCOMPARE(dlg.GetRuleText(), QStringLiteral("Particle pixels are those brighter than the level."));
         dlg.GetInvertBox()->setChecked(true);
         QVERIFY(dlg.GetDarkParticles());
+        QCOMPARE(dlg.GetRuleText(), QStringLiteral("Particle pixels are those at or below the level."));
         const QImage inverted = dlg.GetPreview();
         QCOMPARE(WhitePixels(inverted), inverted.width() * inverted.height() - at200);
 

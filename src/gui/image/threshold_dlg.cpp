@@ -72,7 +72,8 @@ CThresholdDlg::CThresholdDlg(const CGreyImage& grey, QWidget* pParent)
     pLevelRow->addWidget(m_pLevelText);
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(new QLabel(QStringLiteral("Particle pixels are those brighter than the level.")));
+    m_pRuleText = new QLabel;
+    pLayout->addWidget(m_pRuleText);
     pLayout->addWidget(m_pAutomatic);
     pLayout->addLayout(pLevelRow);
     pLayout->addWidget(m_pInvert);
@@ -116,6 +117,8 @@ void CThresholdDlg::UpdatePreview()
 {
     const uint32_t level = GetLevel();
     m_pLevelText->setText(QStringLiteral("%1 of %2").arg(level).arg(m_grey.maxValue));
+    m_pRuleText->setText(GetDarkParticles() ? QStringLiteral("Particle pixels are those at or below the level.")
+                                            : QStringLiteral("Particle pixels are those brighter than the level."));
     if (m_sample.values.empty())
         return;
     // Particles white on black, as the two-valued image will show them.
@@ -130,4 +133,9 @@ void CThresholdDlg::UpdatePreview()
     }
     m_preview = preview;
     m_pPreviewLabel->setPixmap(QPixmap::fromImage(preview));
+}
+
+QString CThresholdDlg::GetRuleText() const
+{
+    return m_pRuleText->text();
 }

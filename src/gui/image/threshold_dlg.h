@@ -30,6 +30,7 @@ public:
     QCheckBox* GetInvertBox() const { return m_pInvert; }
     // The two-colour preview as it is shown.
     QImage GetPreview() const { return m_preview; }
+    QString GetRuleText() const;
 
 private:
     void UpdatePreview();
@@ -43,6 +44,8 @@ private:
     QRadioButton* m_pGiven;
     QSlider* m_pSlider;
     QLabel* m_pLevelText;
+    // Which pixels become particles, as the invert box says.
+    QLabel* m_pRuleText;
     QCheckBox* m_pInvert;
     QLabel* m_pPreviewLabel;
 };
