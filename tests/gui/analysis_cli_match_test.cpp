@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "gui/analysis/analysis_resource.h"
 #include "gui/analysis/attributes_dlg.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 #include "gui/analysis/attributes_dlg.h"
 #include "gui/analysis/limits_dlg.h"

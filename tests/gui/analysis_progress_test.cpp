@@ -3,7 +3,7 @@
 // and closed around a run.
 #include <QLabel>
 #include <QProgressBar>
-#include <QtTest>
+#include <QTest>
 
 #include "gui/analysis/stage_progress_dlg.h"
 

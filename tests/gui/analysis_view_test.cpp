@@ -13,7 +13,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "gui/analysis/analysis_resource.h"
 #include "gui/analysis/attributes_dlg.h"

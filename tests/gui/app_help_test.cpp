@@ -1,7 +1,7 @@
 // Help: the user guide opens from Help Index, F1 and Using Help.
 #include <QAction>
 #include <QTextBrowser>
-#include <QtTest>
+#include <QTest>
 
 #include "gui/app/help_window.h"
 #include "gui/framework/command_ids.h"

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QtTest>
+#include <QTest>
 
 #include "gui/app/about_box.h"
 #include "gui/app/command_line.h"

@@ -8,7 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 #include <unistd.h>
 
 #include "gui/framework/command_ids.h"

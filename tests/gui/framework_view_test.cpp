@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 #include "gui/framework/command_ids.h"
 #include "gui/framework/doc_template.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 #include <functional>
 #include <cstring>

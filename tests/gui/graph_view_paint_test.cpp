@@ -1,6 +1,6 @@
 // What a graph window paints: nothing for an empty record, else the page
 // shown on a sheet framed inside the window.
-#include <QtTest>
+#include <QTest>
 
 #include "gui/graph/graph_doc.h"
 #include "gui/graph/graph_view.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 #include "gui/app/resource.h"
 #include "gui/framework/dialog_position.h"

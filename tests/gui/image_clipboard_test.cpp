@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 // colours, unscaled or stretched, and blocks without pixels draw nothing.
 #include <QImage>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include <QMdiArea>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

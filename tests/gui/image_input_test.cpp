@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSlider>
-#include <QtTest>
+#include <QTest>
 
 #include "core/image/dib.h"
 #include "core/image/grey_threshold.h"

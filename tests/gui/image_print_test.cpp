@@ -1,7 +1,7 @@
 // Where a printed image goes: the full printable width and the height that
 // keeps the image's proportions on the printer's own pixel aspect, or, where
 // that height does not fit the page, the full height and the width that does.
-#include <QtTest>
+#include <QTest>
 
 #include <climits>
 

@@ -13,7 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QSvgRenderer>
-#include <QtTest>
+#include <QTest>
 
 #include "core/render/graph_page.h"
 #include "core/render/svg_writer.h"

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "gui/analysis/analysis_menu.h"

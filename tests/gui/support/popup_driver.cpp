@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 void WhenPopup(std::function<void(QMenu*)> act)
 {
