@@ -27,37 +27,42 @@ args=("$work/powder.bmp" --all --limits 0,0.5,50)
 
 echo "image: 4096 x 4096, 2000 particles; zandry-measure --all --limits 0,0.5,50, all methods, area on"
 echo "cores: $cores; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%8s %10s %10s %12s %14s\n' threads "median s" speed-up "per thread" "peak RSS MiB"
-base=""
-for j in "${threads[@]}"; do
-    times=()
+# Runs a command `repeats` times, its standard output to $1: sets `median`
+# (seconds) and `peak` (the largest resident set, kB). A failing run stops
+# the script unless $may_fail is set.
+timed_runs() {
+    local out=$1 times=() kb r start
+    shift
     peak=0
     for ((r = 0; r < repeats; r++)); do
         start=$EPOCHREALTIME
-        /usr/bin/time -f '%M' -o "$work/time" "$measure" "${args[@]}" -j "$j" >"$work/out-$j.csv"
-        end=$EPOCHREALTIME
+        /usr/bin/time -f '%M' -o "$work/time" "$@" >"$out" || [ -n "${may_fail:-}" ]
+        times+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }')")
         kb="$(tail -n 1 "$work/time")"
-        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
         ((kb > peak)) && peak=$kb
     done
     median="$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((repeats + 1) / 2))p")"
+}
+# One table row: threads, median, speed-up against the first row's median.
+row() {
     [ -n "$base" ] || base="$median"
-    cmp -s "$work/out-${threads[0]}.csv" "$work/out-$j.csv" || { echo "table with -j $j differs from -j ${threads[0]}" >&2; exit 1; }
-    awk -v j="$j" -v m="$median" -v b="$base" -v kb="$peak" \
+    awk -v j="$1" -v m="$median" -v b="$base" -v kb="$peak" \
         'BEGIN { s = b / m; printf "%8d %10.4f %9.2fx %11.2fx %14.1f\n", j, m, s, s / j, kb / 1024 }'
+}
+
+printf '%8s %10s %10s %12s %14s\n' threads "median s" speed-up "per thread" "peak RSS MiB"
+base=""
+for j in "${threads[@]}"; do
+    timed_runs "$work/out-$j.csv" "$measure" "${args[@]}" -j "$j"
+    cmp -s "$work/out-${threads[0]}.csv" "$work/out-$j.csv" || { echo "table with -j $j differs from -j ${threads[0]}" >&2; exit 1; }
+    row "$j"
 done
 echo "rows: $(($(wc -l <"$work/out-${threads[0]}.csv") - 1)), the same with every thread count"
 # The floor no thread count goes below: reading the image and labelling it
 # (no particle is measured: every one is under the size cut).
 for j in 1 "$cores"; do
-    times=()
-    for ((r = 0; r < repeats; r++)); do
-        start=$EPOCHREALTIME
-        "$measure" "$work/powder.bmp" --all --min-pixels 2147483647 -j "$j" >/dev/null 2>&1 || true
-        end=$EPOCHREALTIME
-        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
-    done
-    echo "read and label only, -j $j: $(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((repeats + 1) / 2))p") s"
+    may_fail=1 timed_runs /dev/null "$measure" "$work/powder.bmp" --all --min-pixels 2147483647 -j "$j" 2>/dev/null
+    echo "read and label only, -j $j: $median s"
 done
 
 # Many images: each is read and labelled on the pool too, so reading one
@@ -71,18 +76,8 @@ done
 echo "$images such images in one run:"
 base=""
 for j in 1 "$cores"; do
-    times=()
-    for ((r = 0; r < repeats; r++)); do
-        start=$EPOCHREALTIME
-        /usr/bin/time -f '%M' -o "$work/time" "$measure" "${files[@]}" --all --limits 0,0.5,50 -j "$j" >"$work/many-$j.csv"
-        end=$EPOCHREALTIME
-        kb="$(tail -n 1 "$work/time")"
-        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
-    done
-    median="$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((repeats + 1) / 2))p")"
-    [ -n "$base" ] || base="$median"
+    timed_runs "$work/many-$j.csv" "$measure" "${files[@]}" --all --limits 0,0.5,50 -j "$j"
     cmp -s "$work/many-1.csv" "$work/many-$j.csv" || { echo "table of $images images with -j $j differs" >&2; exit 1; }
-    awk -v j="$j" -v m="$median" -v b="$base" -v kb="$kb" \
-        'BEGIN { s = b / m; printf "%8d %10.4f %9.2fx %11.2fx %14.1f\n", j, m, s, s / j, kb / 1024 }'
+    row "$j"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

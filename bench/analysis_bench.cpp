@@ -89,21 +89,30 @@ void BM_FastCombIn4096(benchmark::State& state)
     Run<CParticleAnalysis>(state, p);
 }
 
+// Koch level 7 in 4096^2 traced with no method measured: the record's
+// contour, steps and Feret diameter, for a stage benchmarked alone.
+static bool KochOutline(benchmark::State& state, bool area, ANALYSISPARAMS* p, GRAPHDATA* d, CParticleAnalysis* analysis)
+{
+    *p = Request(KochBlock(7, 4096), 4096);
+    p->bHybrid = p->bBoxCount = p->bMass = 0;
+    p->bComputeArea = area;
+    GraphDataInit(d);
+    if (analysis->Run(p, d))
+        return true;
+    state.SkipWithError("the analysis did not run");
+    return false;
+}
+
 // Box counting alone, one thread, on the contour of Koch level 7 in 4096^2:
 // the points as row runs, merged, every distinct side of the limits 0, 0.6,
 // 5000.
 void BM_ContourRunsKoch7In4096(benchmark::State& state)
 {
-    ANALYSISPARAMS p = Request(KochBlock(7, 4096), 4096);
-    p.bHybrid = p.bBoxCount = p.bMass = 0;
-    p.bComputeArea = 0;
+    ANALYSISPARAMS p;
     GRAPHDATA d;
-    GraphDataInit(&d);
     CParticleAnalysis analysis;
-    if (!analysis.Run(&p, &d)) {
-        state.SkipWithError("the analysis did not run");
+    if (!KochOutline(state, false, &p, &d, &analysis))
         return;
-    }
     const BoxSizes sizes(d.nFeret, d.pSteps->data(), d.nSteps);
     uint64_t total = 0;
     for (auto _ : state) {
@@ -124,15 +133,11 @@ BENCHMARK(BM_ContourRunsKoch7In4096)->Unit(benchmark::kMillisecond);
 // the merged runs over the fill's box, every distinct side.
 void BM_RunCoverKoch7In4096(benchmark::State& state)
 {
-    ANALYSISPARAMS p = Request(KochBlock(7, 4096), 4096);
-    p.bHybrid = p.bBoxCount = p.bMass = 0;
+    ANALYSISPARAMS p;
     GRAPHDATA d;
-    GraphDataInit(&d);
     CParticleAnalysis analysis;
-    if (!analysis.Run(&p, &d)) {
-        state.SkipWithError("the analysis did not run");
+    if (!KochOutline(state, true, &p, &d, &analysis))
         return;
-    }
     const BoxSizes sizes(d.nFeret, d.pSteps->data(), d.nSteps);
     CWorkImage work;
     work.Attach(p.hDibBlock, true);
@@ -155,16 +160,11 @@ BENCHMARK(BM_RunCoverKoch7In4096)->Unit(benchmark::kMillisecond);
 // 4096^2 with the limits 0, 0.6, 5000.
 void BM_HybridKoch7In4096(benchmark::State& state)
 {
-    ANALYSISPARAMS p = Request(KochBlock(7, 4096), 4096);
-    p.bHybrid = p.bBoxCount = p.bMass = 0;
-    p.bComputeArea = 0;
+    ANALYSISPARAMS p;
     GRAPHDATA d;
-    GraphDataInit(&d);
     CParticleAnalysis analysis;
-    if (!analysis.Run(&p, &d)) {
-        state.SkipWithError("the analysis did not run");
+    if (!KochOutline(state, false, &p, &d, &analysis))
         return;
-    }
     analysis.SetThreads(1);
     for (auto _ : state)
         analysis.RunHybrid(&d);

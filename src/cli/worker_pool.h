@@ -20,7 +20,6 @@ public:
     CWorkerPool(const CWorkerPool&) = delete;
     CWorkerPool& operator=(const CWorkerPool&) = delete;
 
-    int Workers() const { return int(m_threads.size()); }
     void Submit(Task task);
     // Queues them all at once.
     void Submit(std::vector<Task> tasks);

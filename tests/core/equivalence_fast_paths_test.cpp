@@ -7,6 +7,7 @@
 
 #include "core/analysis/box_grid.h"
 #include "core/analysis/particle_analysis.h"
+#include "first_difference.h"
 #include "oracle/literal_analysis.h"
 #include "oracle/particle_fixtures.h"
 
@@ -104,8 +105,8 @@ TEST(EquivalenceFastPaths, EdgeCasesGiveIdenticalStreams)
         CParticleAnalysis fast(&gotProgress);
         ASSERT_TRUE(literal.Run(&p, &want));
         ASSERT_TRUE(fast.Run(&p, &got)) << AnalysisFailureText(fast.GetFailure());
-        EXPECT_TRUE(fixtures::StreamBytes(got) == fixtures::StreamBytes(want));
-        EXPECT_TRUE(gotProgress.events == wantProgress.events);
+        EXPECT_TRUE(SameSequence(fixtures::StreamBytes(got), fixtures::StreamBytes(want)));
+        EXPECT_TRUE(SameSequence(gotProgress.events, wantProgress.events));
     }
 }
 
@@ -133,11 +134,7 @@ TEST(EquivalenceFastPaths, CasesReachWhatTheyAreFor)
 
 TEST(EquivalenceFastPaths, ThreadCountsGiveIdenticalStreamsAndProgress)
 {
-    CSampleImage ring = MakeDisc(403, 199.0);
-    for (int y = 0; y < ring.height; ++y)
-        for (int x = 0; x < ring.width; ++x)
-            if ((x - 201) * (x - 201) + (y - 196) * (y - 196) < 120 * 120)
-                ring.at(x, y) = 0;
+    const CSampleImage ring = fixtures::MakeRing(403, 199.0, 201, 196, 120);
     struct Large {
         const char* name;
         CSampleImage img;
@@ -150,10 +147,7 @@ TEST(EquivalenceFastPaths, ThreadCountsGiveIdenticalStreamsAndProgress)
     };
     for (const Large& c : cases) {
         SCOPED_TRACE(c.name);
-        int sx = -1;
-        for (int x = 0; x < c.img.width && sx < 0; ++x)
-            if (c.img.at(x, c.img.height / 2) == 255)
-                sx = x;
+        const int sx = fixtures::FirstParticleColumn(c.img, c.img.height / 2);
         ASSERT_GE(sx, 0);
         CGlobalHandle dib(SampleToDib(c.img));
         ANALYSISPARAMS p = fixtures::Request(dib.get(), sx, c.img.height / 2, c.img.height);
@@ -175,8 +169,8 @@ TEST(EquivalenceFastPaths, ThreadCountsGiveIdenticalStreamsAndProgress)
                 stream1 = fixtures::StreamBytes(d);
                 progress1 = progress.events;
             } else {
-                EXPECT_TRUE(fixtures::StreamBytes(d) == stream1);
-                EXPECT_TRUE(progress.events == progress1);
+                EXPECT_TRUE(SameSequence(fixtures::StreamBytes(d), stream1));
+                EXPECT_TRUE(SameSequence(progress.events, progress1));
             }
         }
     }

@@ -257,11 +257,7 @@ TEST(EquivalenceOracle, LargerParticlesGiveIdenticalStreams)
         CSampleImage img;
         int area;
     };
-    CSampleImage ring = MakeDisc(203, 99.0);
-    for (int y = 0; y < ring.height; ++y)
-        for (int x = 0; x < ring.width; ++x)
-            if ((x - 101) * (x - 101) + (y - 96) * (y - 96) < 60 * 60)
-                ring.at(x, y) = 0;
+    const CSampleImage ring = fixtures::MakeRing(203, 99.0, 101, 96, 60);
     const Case cases[] = {
         {"Koch level 4", MakeKochSnowflake(4, 301), 1},
         {"aggregate", MakeAggregate(257, 40, 5), 1},
@@ -269,15 +265,10 @@ TEST(EquivalenceOracle, LargerParticlesGiveIdenticalStreams)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int sx = -1, sy = -1;
-        for (int x = 0; x < c.img.width && sx < 0; ++x)
-            if (c.img.at(x, c.img.height / 2) == 255) {
-                sx = x;
-                sy = c.img.height / 2;
-            }
+        const int sx = fixtures::FirstParticleColumn(c.img, c.img.height / 2);
         ASSERT_GE(sx, 0);
         CGlobalHandle dib(SampleToDib(c.img));
-        ANALYSISPARAMS p = fixtures::Request(dib.get(), sx, sy, c.img.height);
+        ANALYSISPARAMS p = fixtures::Request(dib.get(), sx, c.img.height / 2, c.img.height);
         p.fMaxStep = 0.6f;
         p.nSteps = 5000;
         p.bComputeArea = c.area;

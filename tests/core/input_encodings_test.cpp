@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis/particle_analysis.h"
-#include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
 #include "core/image/dib_indexes.h"
+#include "core/measure_stream.h"
 #include "core/platform/file.h"
 
 namespace {
@@ -41,25 +40,12 @@ Bytes Measure(HGLOBAL hDib, int32_t x, int32_t y)
         CGlobalLock lock(hDib);
         h = DibPixelHeight(lock.get());
     }
-    ANALYSISPARAMS params{};
-    params.hDibBlock = hDib;
-    params.bHybrid = params.bBoxCount = params.bMass = 1;
-    params.fMaxStep = 0.5f;
-    params.nSteps = 20;
-    params.nSeedX = x;
-    params.nSeedY = h - 1 - y;
-    params.nParticleColor = DibPixelIndex(hDib, x, h - 1 - y);
-    params.bComputeArea = 1;
-    GRAPHDATA data;
-    GraphDataInit(&data);
-    CParticleAnalysis analysis;
-    if (!analysis.Run(&params, &data))
-        return {};
-    EXPECT_GT(data.nContourPts, 20);
-    CMemFile out;
-    GraphStreamWrite(data, out);
-    GraphDataFree(&data);
-    return out.TakeData();
+    int32_t contourPts = 0;
+    Bytes stream = MeasureStream(hDib, x, h - 1 - y, DibPixelIndex(hDib, x, h - 1 - y), &contourPts);
+    if (!stream.empty()) {
+        EXPECT_GT(contourPts, 20);
+    }
+    return stream;
 }
 
 struct Encoding {

@@ -14,6 +14,7 @@
 #include "gui/graph/graph_view.h"
 #include "support/graph_records.h"
 #include "support/test_app.h"
+#include "support/widget_pixels.h"
 
 namespace {
 
@@ -32,17 +33,6 @@ QList<int32_t> LineEnds(const GRAPHDATA& d)
         for (int p = 0; p < 4; ++p)
             ends << field[p];
     return ends;
-}
-
-// Pixels of the widget's drawing that differ from its top-left one.
-int DrawnPixels(QWidget* pWidget)
-{
-    const QImage shot = pWidget->grab().toImage();
-    int drawn = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            drawn += shot.pixel(x, y) != shot.pixel(0, 0);
-    return drawn;
 }
 
 void PutU32(QByteArray& bytes, int offset, uint32_t v)

@@ -21,6 +21,7 @@
 #include "support/modal_driver.h"
 #include "support/popup_driver.h"
 #include "support/test_app.h"
+#include "support/widget_pixels.h"
 
 namespace {
 
@@ -36,17 +37,6 @@ public:
     }
     int count = 0;
 };
-
-// Pixels of the widget's drawing that differ from its top-left one.
-int DrawnPixels(QWidget* pWidget)
-{
-    const QImage shot = pWidget->grab().toImage();
-    int drawn = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            drawn += shot.pixel(x, y) != shot.pixel(0, 0);
-    return drawn;
-}
 
 // The enabled state of the menu's items in menu order, separators left out.
 QList<bool> EnabledItems(const QMenu* pMenu)

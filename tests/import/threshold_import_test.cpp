@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis/particle_analysis.h"
-#include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/image/dib_indexes.h"
 #include "core/image/grey_threshold.h"
-#include "core/platform/file.h"
+#include "core/measure_stream.h"
 #include "import/image_import.h"
 #include "samplegen/samplegen.h"
 
@@ -49,24 +47,7 @@ std::vector<uint8_t> Indexes(HGLOBAL hDib)
 
 std::vector<uint8_t> Measure(HGLOBAL hDib, int32_t x, int32_t yFromTop, int32_t height)
 {
-    ANALYSISPARAMS params{};
-    params.hDibBlock = hDib;
-    params.bHybrid = params.bBoxCount = params.bMass = 1;
-    params.fMaxStep = 0.5f;
-    params.nSteps = 20;
-    params.nSeedX = x;
-    params.nSeedY = height - 1 - yFromTop;
-    params.nParticleColor = 255;
-    params.bComputeArea = 1;
-    GRAPHDATA data;
-    GraphDataInit(&data);
-    CParticleAnalysis analysis;
-    if (!analysis.Run(&params, &data))
-        return {};
-    CMemFile out;
-    GraphStreamWrite(data, out);
-    GraphDataFree(&data);
-    return out.TakeData();
+    return MeasureStream(hDib, x, height - 1 - yFromTop, 255);
 }
 
 } // namespace

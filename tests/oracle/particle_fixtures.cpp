@@ -14,6 +14,24 @@ CSampleImage Picture(const std::vector<std::string>& rows)
     return img;
 }
 
+CSampleImage MakeRing(int size, double radius, int holeX, int holeY, int holeRadius)
+{
+    CSampleImage ring = MakeDisc(size, radius);
+    for (int y = 0; y < ring.height; ++y)
+        for (int x = 0; x < ring.width; ++x)
+            if ((x - holeX) * (x - holeX) + (y - holeY) * (y - holeY) < holeRadius * holeRadius)
+                ring.at(x, y) = 0;
+    return ring;
+}
+
+int FirstParticleColumn(const CSampleImage& img, int displayRow)
+{
+    for (int x = 0; x < img.width; ++x)
+        if (img.at(x, displayRow) == 255)
+            return x;
+    return -1;
+}
+
 ANALYSISPARAMS Request(HGLOBAL hDib, int32_t x, int32_t displayRow, int32_t height)
 {
     ANALYSISPARAMS p{};

@@ -17,6 +17,13 @@ namespace fixtures {
 // Rows in display order (top row first): '#' is 255, anything else 0.
 CSampleImage Picture(const std::vector<std::string>& rows);
 
+// A disc of the given radius in a size x size image with a round hole of
+// radius holeRadius centred at (holeX, holeY): a particle with a hole.
+CSampleImage MakeRing(int size, double radius, int holeX, int holeY, int holeRadius);
+
+// The leftmost particle pixel (255) of a display row; -1 when it has none.
+int FirstParticleColumn(const CSampleImage& img, int displayRow);
+
 // A request for the pixel at (x, display row) of an image `height` rows high:
 // all methods, area on, limits 0 / 0.5 / 50, particle 255.
 ANALYSISPARAMS Request(HGLOBAL hDib, int32_t x, int32_t displayRow, int32_t height);

@@ -73,6 +73,18 @@ echo "view at $vx,$vy, $vw x $vh"
 cx=$((vx + vw / 2))
 cy=$((vy + vh / 3))
 page() { xdotool mousemove "$cx" "$cy" click 3; sleep 0.4; xdotool key "$1"; sleep 0.8; }
+# In the open editor choose "2 lines" (its right column) and OK (at the left
+# of its lower row), then place both lines by four clicks on the page.
+place_two_lines() {
+    xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT * 3 / 10)) click 1
+    sleep 0.2
+    xdotool mousemove $((X + WIDTH * 27 / 100)) $((Y + HEIGHT * 2 / 3)) click 1
+    sleep 0.4
+    for f in 286 643 679 893; do
+        xdotool mousemove $((vx + vw * f / 1000)) $((vy + vh * 2 / 3)) click 1
+        sleep 0.6
+    done
+}
 page h; shot 2-hybrid
 page b; shot 3-box-counting
 page c; shot 4-covering-set
@@ -83,14 +95,7 @@ page b
 page e
 dialog_geometry
 shot 5-editor
-xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT * 3 / 10)) click 1
-sleep 0.2
-xdotool mousemove $((X + WIDTH * 27 / 100)) $((Y + HEIGHT * 2 / 3)) click 1
-sleep 0.4
-for f in 286 643 679 893; do
-    xdotool mousemove $((vx + vw * f / 1000)) $((vy + vh * 2 / 3)) click 1
-    sleep 0.6
-done
+place_two_lines
 shot 6-two-lines
 
 xdotool key ctrl+s
@@ -126,14 +131,7 @@ shot 9-pasted
 page b
 page e
 dialog_geometry
-xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT * 3 / 10)) click 1
-sleep 0.2
-xdotool mousemove $((X + WIDTH * 27 / 100)) $((Y + HEIGHT * 2 / 3)) click 1
-sleep 0.4
-for f in 286 643 679 893; do
-    xdotool mousemove $((vx + vw * f / 1000)) $((vy + vh * 2 / 3)) click 1
-    sleep 0.6
-done
+place_two_lines
 shot 10-pasted-two-lines
 
 # Print preview (File, Print Preview), then File, Print to a PDF file.

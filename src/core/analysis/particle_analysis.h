@@ -65,9 +65,6 @@ public:
     int RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData);
     int RunBoxCounting(GRAPHDATA* pData);
 
-    // The working image; attached to the clicked image only while Run runs.
-    const CWorkImage& WorkImage() const { return m_work; }
-
     int32_t m_nStages = 0;
     int32_t m_nStagesDone = 0;
     // Contour bounding box in absolute stored-row coordinates.

@@ -22,7 +22,6 @@ public:
     uint32_t GetLevel() const;
     bool IsAutomatic() const;
     bool GetDarkParticles() const;
-    uint32_t GetOtsuLevel() const { return m_nOtsu; }
 
     QRadioButton* GetAutomaticButton() const { return m_pAutomatic; }
     QRadioButton* GetLevelButton() const { return m_pGiven; }
