@@ -43,7 +43,84 @@ std::vector<Found> Census(const CSampleImage& img, int value, int64_t minPixels,
     return out;
 }
 
+// Pixels of 255 on 0, each with probability p: near p = 0.6 the regions
+// branch, wind round holes and join from every side.
+CSampleImage RandomPicture(int w, int h, double p, uint32_t seed)
+{
+    CSampleImage img = MakeBlankImage(w, h);
+    uint32_t s = seed;
+    for (uint8_t& v : img.pixels) {
+        s = s * 1664525u + 1013904223u;
+        v = (s >> 8) % 1000 < uint32_t(p * 1000) ? 255 : 0;
+    }
+    return img;
+}
+
+// The census by a literal flood fill from every unlabelled pixel, in display
+// coordinates.
+std::vector<Found> LiteralCensus(const CSampleImage& img, int value, int64_t minPixels, int64_t* skipped)
+{
+    const int W = img.width, H = img.height;
+    std::vector<bool> seen(size_t(W) * size_t(H), false);
+    std::vector<Found> out;
+    *skipped = 0;
+    for (int y0 = 0; y0 < H; ++y0)
+        for (int x0 = 0; x0 < W; ++x0) {
+            if (img.at(x0, y0) != value || seen[size_t(y0) * W + x0])
+                continue;
+            int minX = x0, maxX = x0, minY = y0, maxY = y0, seedX = x0, seedY = y0;
+            int64_t count = 0;
+            std::vector<std::pair<int, int>> todo{{x0, y0}};
+            seen[size_t(y0) * W + x0] = true;
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                ++count;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                if (y > seedY || (y == seedY && x < seedX))
+                    seedX = x, seedY = y; // the lowest displayed row's leftmost pixel
+                const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+                for (const auto& n : next)
+                    if (n[0] >= 0 && n[0] < W && n[1] >= 0 && n[1] < H && img.at(n[0], n[1]) == value &&
+                        !seen[size_t(n[1]) * W + n[0]]) {
+                        seen[size_t(n[1]) * W + n[0]] = true;
+                        todo.push_back({n[0], n[1]});
+                    }
+            }
+            if (count < minPixels) {
+                ++*skipped;
+                continue;
+            }
+            const bool border = minX == 0 || minY == 0 || maxX == W - 1 || maxY == H - 1;
+            out.push_back({seedX, seedY, minX, minY, maxX - minX + 1, maxY - minY + 1, count, border});
+        }
+    std::sort(out.begin(), out.end(),
+              [](const Found& a, const Found& b) { return a.seedY != b.seedY ? a.seedY < b.seedY : a.seedX < b.seedX; });
+    return out;
+}
+
 } // namespace
+
+TEST(ParticleCensus, FindsWhatALiteralFloodFillFinds)
+{
+    // Widths about the 64-pixel words the rows are scanned in.
+    const struct {
+        int w, h;
+        double p;
+    } cases[] = {{1, 50, 0.6}, {63, 40, 0.5}, {64, 33, 0.59}, {65, 20, 0.45}, {130, 70, 0.6}, {200, 9, 0.7}, {129, 64, 0.3}};
+    for (const auto& c : cases)
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + ", p " + std::to_string(c.p) + ", seed " +
+                         std::to_string(seed));
+            const CSampleImage img = RandomPicture(c.w, c.h, c.p, seed);
+            for (int value : {255, 0}) {
+                int64_t skipped = -1, literalSkipped = -2;
+                const std::vector<Found> found = Census(img, value, 3, &skipped);
+                EXPECT_EQ(found, LiteralCensus(img, value, 3, &literalSkipped));
+                EXPECT_EQ(skipped, literalSkipped);
+            }
+        }
+}
 
 TEST(ParticleCensus, FindsEveryKnownParticleInSeedOrder)
 {
@@ -98,7 +175,8 @@ TEST(ParticleCensus, BandsJoinToTheWholeCensus)
         for (int x = 4; x < 36; ++x)
             if (y < 9 || x % 6 < 2)
                 tall.at(x, y) = 255;
-    const CSampleImage pictures[] = {KnownParticles(), MakeAggregate(160, 40, 3), MakePowder(200, 30, 5), tall};
+    const CSampleImage pictures[] = {KnownParticles(), MakeAggregate(160, 40, 3), MakePowder(200, 30, 5), tall,
+                                     RandomPicture(97, 60, 0.6, 4)};
     for (const CSampleImage& img : pictures) {
         CGlobalHandle dib(SampleToDib(img));
         CGlobalLock lock(dib.get());

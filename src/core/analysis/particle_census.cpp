@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "core/analysis/equal_bits.h"
+
 namespace {
 
 void Merge(PARTICLEREGION& into, const PARTICLEREGION& r)
@@ -44,6 +46,44 @@ std::vector<CENSUSBAND> MakeBands(int32_t height, int32_t bands)
     return out;
 }
 
+namespace {
+
+// A run of particle pixels in one row: columns x0 ... x1, and its label.
+struct RowRun {
+    int32_t x0, x1, label;
+};
+
+// The runs of `value` in a row of `width` pixels, left to right, 64 pixels
+// at a time: most of a row is background.
+void FindRuns(const uint8_t* row, int32_t width, uint8_t value, std::vector<RowRun>* pRuns)
+{
+    pRuns->clear();
+    bool inRun = false;
+    int32_t start = 0;
+    for (int32_t x0 = 0; x0 < width; x0 += 64) {
+        const int32_t n = std::min(64, width - x0);
+        // Bits past the row's end are 0: a run open there ends with the row.
+        const uint64_t eq = n == 64 ? EqualBits64(row + x0, value) : EqualBitsShort(row + x0, n, value);
+        uint64_t ahead = ~uint64_t(0); // bits not passed yet
+        for (;;) {
+            const uint64_t edges = (inRun ? ~eq : eq) & ahead;
+            if (!edges)
+                break;
+            const int b = __builtin_ctzll(edges);
+            if (inRun)
+                pRuns->push_back({start, x0 + b - 1, -1});
+            else
+                start = x0 + b;
+            inRun = !inRun;
+            ahead = b == 63 ? 0 : ~uint64_t(0) << (b + 1);
+        }
+    }
+    if (inRun)
+        pRuns->push_back({start, width - 1, -1});
+}
+
+} // namespace
+
 void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& found)
 {
     band->pieces.clear();
@@ -52,101 +92,101 @@ void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& 
         return;
     const int32_t width = image.width, y0 = band->y0, y1 = band->y1;
     const size_t W = size_t(width);
-    const uint8_t* bits = image.bits;
-    const size_t rowBytes = image.rowBytes;
-    const int32_t value = image.value;
+    const uint8_t value = uint8_t(image.value);
     // Rows at a cut (not at the image's own edge) record their pieces.
     const bool cutLow = y0 > 0, cutHigh = y1 < image.height;
     band->lowIds.assign(cutLow ? W : 0, -1);
     band->highIds.assign(cutHigh ? W : 0, -1);
 
-    // Labelled pixels, one bit each: an eighth of the memory to clear and touch.
-    std::vector<uint64_t> seen((W * size_t(y1 - y0) + 63) / 64, 0);
-    auto open = [&](int32_t x, int32_t y) {
-        const size_t i = size_t(y - y0) * W + size_t(x);
-        return bits[size_t(y) * rowBytes + size_t(x)] == value && !((seen[i >> 6] >> (i & 63)) & 1);
+    // Runs joined row by row: a run overlapping runs of the row above (in
+    // a column, 4-connected) takes their label, and labels that meet are
+    // united. A label's region is complete once a row passes without it.
+    std::vector<int32_t> parent;
+    std::vector<PARTICLEREGION> regions; // valid at a root
+    std::vector<uint8_t> state;          // at a root: kOpen, kCut or kDone
+    constexpr uint8_t kOpen = 0, kCut = 1, kDone = 2;
+    auto root = [&](int32_t i) {
+        while (parent[size_t(i)] != i)
+            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
     };
-    auto mark = [&](int32_t left, int32_t right, int32_t y) {
-        const size_t first = size_t(y - y0) * W + size_t(left), last = first + size_t(right - left);
-        for (size_t w = first >> 6; w <= last >> 6; ++w) {
-            const size_t lo = std::max(first, w << 6) & 63, hi = std::min(last, (w << 6) + 63) & 63;
-            seen[w] |= (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & ~((uint64_t(1) << lo) - 1);
-        }
+    auto unite = [&](int32_t a, int32_t b) {
+        if (a > b)
+            std::swap(a, b);
+        parent[size_t(b)] = a;
+        Merge(regions[size_t(a)], regions[size_t(b)]);
+        state[size_t(a)] = std::max(state[size_t(a)], state[size_t(b)]);
+        return a;
     };
-    struct Run {
-        int32_t x, y;
+    auto finish = [&](int32_t r) {
+        PARTICLEREGION& region = regions[size_t(r)];
+        state[size_t(r)] = kDone;
+        if (!Keep(image, region))
+            ++band->nSkipped;
+        else if (found)
+            found(region);
     };
-    std::vector<Run> stack;
+
+    std::vector<RowRun> above, here, top;
     // Displayed rows from the top: stored rows from the last one down.
-    for (int32_t yr = y1 - 1; yr >= y0; --yr) {
-        const uint8_t* row = bits + size_t(yr) * rowBytes;
-        for (int32_t xr = 0; xr < width; ++xr) {
-            // Most of a row is background: skip to its next particle pixel.
-            const void* next = std::memchr(row + xr, value, size_t(width - xr));
-            if (!next)
-                break;
-            xr = int32_t(static_cast<const uint8_t*>(next) - row);
-            // A run of particle pixels in a row is one region's, labelled
-            // whole or not at all: the search goes on past its end.
-            int32_t runEnd = xr;
-            while (runEnd + 1 < width && row[runEnd + 1] == value)
-                ++runEnd;
-            if (!open(xr, yr)) {
-                xr = runEnd;
-                continue;
+    for (int32_t y = y1 - 1; y >= y0; --y) {
+        FindRuns(image.bits + size_t(y) * image.rowBytes, width, value, &here);
+        const bool cutRow = (cutLow && y == y0) || (cutHigh && y == y1 - 1);
+        size_t j = 0;
+        for (RowRun& run : here) {
+            while (j < above.size() && above[j].x1 < run.x0)
+                ++j;
+            int32_t label = -1;
+            // The runs above that overlap this one; the last may overlap the
+            // next run too, so j stays.
+            for (size_t k = j; k < above.size() && above[k].x0 <= run.x1; ++k) {
+                const int32_t r = root(above[k].label);
+                label = label < 0 ? r : r == label ? label : unite(label, r);
             }
-            PARTICLEREGION r{xr, yr, xr, yr, xr, yr, 0, false};
-            const int32_t id = int32_t(band->pieces.size());
-            bool cut = false;
-            // Scan-line fill, as the area fill does: one run per seed, a
-            // seed pushed for each open run above and below.
-            stack.assign(1, Run{xr, yr});
-            while (!stack.empty()) {
-                const Run s = stack.back();
-                stack.pop_back();
-                if (!open(s.x, s.y))
-                    continue;
-                // The whole run around an open pixel is open.
-                const uint8_t* sRow = bits + size_t(s.y) * rowBytes;
-                int32_t left = s.x, right = s.x;
-                while (left > 0 && sRow[left - 1] == value)
-                    --left;
-                while (right < width - 1 && sRow[right + 1] == value)
-                    ++right;
-                mark(left, right, s.y);
-                Merge(r, PARTICLEREGION{left, s.y, left, s.y, right, s.y, right - left + 1, false});
-                if (cutLow && s.y == y0) {
-                    std::fill_n(&band->lowIds[size_t(left)], size_t(right - left + 1), id);
-                    cut = true;
-                }
-                if (cutHigh && s.y == y1 - 1) {
-                    std::fill_n(&band->highIds[size_t(left)], size_t(right - left + 1), id);
-                    cut = true;
-                }
-                for (int32_t ny : {s.y + 1, s.y - 1}) {
-                    if (ny < y0 || ny >= y1)
-                        continue;
-                    // One seed for each run that is not labelled yet.
-                    const uint8_t* nRow = bits + size_t(ny) * rowBytes;
-                    for (int32_t j = left; j <= right; ++j) {
-                        if (nRow[j] != value)
-                            continue;
-                        if (open(j, ny))
-                            stack.push_back({j, ny});
-                        while (j < right && nRow[j + 1] == value)
-                            ++j;
-                    }
-                }
+            const PARTICLEREGION piece{run.x0, y, run.x0, y, run.x1, y, run.x1 - run.x0 + 1, false};
+            if (label < 0) {
+                label = int32_t(parent.size());
+                parent.push_back(label);
+                regions.push_back(piece);
+                state.push_back(kOpen);
+            } else {
+                Merge(regions[size_t(label)], piece);
             }
-            if (cut)
-                band->pieces.push_back(r);
-            else if (!Keep(image, r))
-                ++band->nSkipped;
-            else if (found)
-                found(r);
-            xr = runEnd;
+            if (cutRow)
+                state[size_t(label)] = kCut;
+            run.label = label;
         }
+        // Regions of the row above that did not reach this row are whole.
+        for (const RowRun& run : above) {
+            const int32_t r = root(run.label);
+            if (state[size_t(r)] == kOpen && regions[size_t(r)].nMinY > y)
+                finish(r);
+        }
+        if (cutHigh && y == y1 - 1)
+            top = here;
+        above.swap(here);
     }
+    // Those on the band's lowest row: whole at the image's edge, pieces at a cut.
+    std::vector<int32_t> pieceOf(parent.size(), -1);
+    auto pieceId = [&](int32_t label) {
+        const int32_t r = root(label);
+        if (pieceOf[size_t(r)] < 0) {
+            pieceOf[size_t(r)] = int32_t(band->pieces.size());
+            band->pieces.push_back(regions[size_t(r)]);
+        }
+        return pieceOf[size_t(r)];
+    };
+    for (const RowRun& run : above) {
+        const int32_t r = root(run.label);
+        if (state[size_t(r)] == kOpen)
+            finish(r);
+    }
+    if (cutHigh)
+        for (const RowRun& run : top)
+            std::fill(&band->highIds[size_t(run.x0)], &band->highIds[size_t(run.x1)] + 1, pieceId(run.label));
+    if (cutLow)
+        for (const RowRun& run : above)
+            std::fill(&band->lowIds[size_t(run.x0)], &band->lowIds[size_t(run.x1)] + 1, pieceId(run.label));
 }
 
 void JoinBands(const CENSUSIMAGE& image, std::vector<CENSUSBAND>& bands, const ParticleFound& found,

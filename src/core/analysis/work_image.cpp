@@ -5,9 +5,7 @@
 
 #include <algorithm>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "core/analysis/equal_bits.h"
 
 CWorkImage::~CWorkImage() { Release(); }
 
@@ -145,25 +143,6 @@ void CWorkImage::CoverWindow(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 
 namespace {
 
-// Bit k set where p[k] == v, for k = 0 ... 63.
-inline uint64_t EqualBits64(const uint8_t* p, uint8_t v)
-{
-#ifdef __SSE2__
-    const __m128i vv = _mm_set1_epi8(char(v));
-    uint64_t bits = 0;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        bits |= uint64_t(uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, vv)))) << (16 * k);
-    }
-    return bits;
-#else
-    uint64_t bits = 0;
-    for (int k = 0; k < 64; ++k)
-        bits |= uint64_t(p[k] == v) << k;
-    return bits;
-#endif
-}
-
 inline int Ctz(uint64_t v) { return __builtin_ctzll(v); }
 inline int Clz(uint64_t v) { return __builtin_clzll(v); }
 
@@ -183,9 +162,7 @@ uint64_t CWorkImage::OpenBits(int32_t y, size_t w, uint8_t value) const
         eq = EqualBits64(row + x0, value);
     } else {
         // The last word of the row: never a byte past the row's pixels.
-        eq = 0;
-        for (size_t x = x0; x < size_t(m_nWidth); ++x)
-            eq |= uint64_t(row[x] == value) << (x - x0);
+        eq = EqualBitsShort(row + x0, int(size_t(m_nWidth) - x0), value);
     }
     return eq & ~MaskRow(y)[w - m_winWord];
 }
