@@ -382,6 +382,10 @@ void CAllRun::Finish()
     if (job.dib)
         GlobalUnlock(job.dib.get());
     m_skipped += job.skipped;
+    // A mapped file written or cut short by another program meanwhile: what
+    // was measured may be neither the old image nor the new one.
+    if (job.error.empty() && GlobalFileChanged(job.dib.get()))
+        job.error = job.path + ": the file changed while it was measured; measure it again";
     if (job.error.empty())
         for (const CMeasured& m : job.results)
             if (m.failure != AnalysisFailure::None && m.failure != AnalysisFailure::Degenerate) {

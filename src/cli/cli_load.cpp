@@ -56,7 +56,7 @@ std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& 
                     return path + ": Couldn't load DIB (" + why + ")";
             } else {
                 DIBPENDINGROWS pending;
-                pImage->dib.reset(DibReadFileHead(*file, &pending, &why));
+                pImage->dib.reset(DibReadFileHead(*file, &pending, &why, true));
                 if (!pImage->dib)
                     return path + ": Couldn't load DIB (" + why + ")";
                 if (pending.rows > 0) {

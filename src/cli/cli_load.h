@@ -35,6 +35,8 @@ struct CLoadedImage {
 // common case, which is measured as it is stored) are left for the caller
 // to read (pImage->pending.rows > 0), in pieces at the same time if it
 // likes; every check has been made, and DibReadPendingRows on pImage->file
-// can only still find the file cut short or failing.
+// can only still find the file cut short or failing. Such a bitmap laid out
+// as the block itself is mapped instead, with nothing left to read; ask
+// GlobalFileChanged after measuring it.
 std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CLoadedImage* pImage,
                                 std::mutex* stderrLock = nullptr, bool leaveRows = false);

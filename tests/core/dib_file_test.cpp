@@ -368,3 +368,47 @@ TEST(DibFile, RowsReadLaterInPiecesMakeTheSameBlock)
     EXPECT_FALSE(DibReadPendingRows(file, rows, lock.get(), 5, 7));
     unlink(path);
 }
+
+// An image laid out as its block is mapped rather than read; one whose rows
+// follow a gap is left to read. Either way the block is the one a read makes.
+TEST(DibFile, MappedRowsMakeTheSameBlock)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const bool canMap = false; // blocks stay on the heap, where reads past them are caught
+#else
+    const bool canMap = true;
+#endif
+    for (size_t gap : {0, 6}) {
+        SCOPED_TRACE("gap " + std::to_string(gap));
+        Bytes f = MakeFile(40, 5, 7, 8, 0, 2, 8, gap + 8 * 7);
+        for (size_t i = 14 + 40 + 8 + gap; i < f.size(); ++i)
+            f[i] = uint8_t(i * 7);
+        DibWriteU32(&f[10], uint32_t(14 + 40 + 8 + gap));
+        f.insert(f.end(), {1, 2, 3}); // bytes after the rows are not the block's spare bytes
+        char path[] = "/tmp/zandry-map-XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, f.data(), f.size()), ssize_t(f.size()));
+        close(fd);
+
+        CGlobalHandle whole(Read(f));
+        ASSERT_TRUE(whole);
+        CDiskFile file(path, CDiskFile::modeRead);
+        DIBPENDINGROWS rows;
+        CGlobalHandle h(DibReadFileHead(file, &rows, nullptr, true));
+        ASSERT_TRUE(h);
+        EXPECT_EQ(rows.rows, canMap && gap == 0 ? 0u : 7u);
+        CGlobalLock lock(h.get());
+        if (rows.rows) {
+            EXPECT_TRUE(DibReadPendingRows(file, rows, lock.get(), 0, rows.rows));
+        }
+        ASSERT_EQ(GlobalSize(h.get()), GlobalSize(whole.get()));
+        EXPECT_EQ(std::memcmp(lock.get(), CGlobalLock(whole.get()).get(), GlobalSize(h.get())), 0);
+        EXPECT_FALSE(GlobalFileChanged(h.get()));
+        if (rows.rows == 0) {
+            ASSERT_EQ(truncate(path, 20), 0);
+            EXPECT_TRUE(GlobalFileChanged(h.get()));
+        }
+        unlink(path);
+    }
+}

@@ -162,7 +162,7 @@ bool IsIndexedBitmapFile(const std::string& path)
     return bits <= 8;
 }
 
-HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy)
+HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, bool bMapRows)
 {
     *pRows = DIBPENDINGROWS{};
     const uint64_t length = file.GetLength();
@@ -221,6 +221,22 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy)
     const uint64_t size = kept + layout.table + layout.pixels + kFileHeaderSize;
     if (size > SIZE_MAX / 2)
         return RefuseNull(pWhy, "the file is too large");
+    auto* disk = bMapRows ? dynamic_cast<CDiskFile*>(&file) : nullptr;
+    if (disk && kept == headerSize && rowsAt == tableAt + layout.table && !layout.topDown &&
+        DibCompression(header) == BI_RGB) {
+        CGlobalHandle mapped(GlobalMapFile(disk->Descriptor(), kFileHeaderSize, size_t(size)));
+        if (CGlobalLock view{mapped.get()}) {
+            // Header and table are the file's own bytes; only what the block
+            // holds differently is written (each write copies one page).
+            uint8_t* p = view.get();
+            if (std::memcmp(p, header, kept) != 0)
+                std::memcpy(p, header, kept);
+            uint8_t* spare = p + size - kFileHeaderSize;
+            if (std::any_of(spare, spare + kFileHeaderSize, [](uint8_t b) { return b != 0; }))
+                std::memset(spare, 0, kFileHeaderSize);
+            return mapped.release();
+        }
+    }
     CGlobalHandle block(GlobalAlloc(GHND, size_t(size)));
     if (!block)
         return RefuseNull(pWhy, "out of memory");

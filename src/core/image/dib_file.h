@@ -35,7 +35,11 @@ struct DIBPENDINGROWS {
 // several threads with DibReadPendingRows: *pRows says where they lie. All
 // checks of the file are made before it returns; the only fault left is a
 // file cut short (or failing) while the rows are read.
-HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy = nullptr);
+// With `bMapRows`, a disk file whose block is its own bytes from the file
+// header on (a 40-byte header, the colour table and the rows back to back)
+// becomes a mapped block (GlobalMapFile) with nothing left to read; ask
+// GlobalFileChanged before trusting what was measured on it.
+HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy = nullptr, bool bMapRows = false);
 // Reads the stored rows y0 .. y1 - 1 into the locked block; false when the
 // file ends first ("the file is cut short"). File errors pass on as
 // CFileException.

@@ -74,6 +74,7 @@ public:
     void Write(const void* buffer, size_t count) override;
     // Flushes to disk and closes; throws on a failed flush or close.
     void Close();
+    int Descriptor() const { return m_fd; }
 
 private:
     std::string m_path;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/platform/file_mapping.h"
 #include "core/platform/large_buffer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,6 +25,8 @@ struct GlobalBlock {
     // 16 MB image then takes 8 page faults, not 4096. Under AddressSanitizer
     // every block is on the heap, where a read past its end is caught.
     CLargeBuffer pages;
+    // Or a view of a file.
+    CFileMapping view;
 };
 
 namespace {
@@ -51,7 +54,7 @@ HGLOBAL GlobalAlloc(unsigned /*flags*/, size_t bytes)
 {
     if (!AllocationAllowed())
         return nullptr;
-    auto* block = new (std::nothrow) GlobalBlock{bytes, 0, nullptr, {}};
+    auto* block = new (std::nothrow) GlobalBlock{bytes, 0, nullptr, {}, {}};
     if (!block)
         return nullptr;
     // Every block is zero-filled; one spare byte keeps a zero-size block lockable.
@@ -75,6 +78,32 @@ HGLOBAL GlobalAlloc(unsigned /*flags*/, size_t bytes)
         return nullptr;
     }
     return block;
+}
+
+HGLOBAL GlobalMapFile(int fd, uint64_t offset, size_t bytes)
+{
+#ifdef ZANDRY_HEAP_BLOCKS
+    // Read into the heap instead, where a read past the block is caught.
+    (void)fd, (void)offset, (void)bytes;
+    return nullptr;
+#else
+    if (!AllocationAllowed())
+        return nullptr;
+    auto* block = new (std::nothrow) GlobalBlock{bytes, 0, nullptr, {}, {}};
+    if (!block)
+        return nullptr;
+    if (!block->view.Map(fd, offset, bytes)) {
+        delete block;
+        return nullptr;
+    }
+    block->bytes = block->view.Data();
+    return block;
+#endif
+}
+
+bool GlobalFileChanged(HGLOBAL h)
+{
+    return h && h->view.Changed();
 }
 
 uint8_t* GlobalLock(HGLOBAL h)
@@ -110,8 +139,8 @@ HGLOBAL GlobalFree(HGLOBAL h)
 {
     if (!h)
         return h;
-    if (!h->pages.Data())
+    if (!h->pages.Data() && !h->view.Mapped())
         std::free(h->bytes);
-    delete h; // and its pages
+    delete h; // and its pages or view
     return nullptr;
 }

@@ -24,6 +24,15 @@ HGLOBAL GlobalFree(HGLOBAL h);
 // Number of locks currently held on the block.
 int GlobalLockCount(HGLOBAL h);
 
+// A block over `bytes` bytes of the open file `fd` from `offset` on, taken
+// from the system's file cache instead of being read (see CFileMapping);
+// bytes past the file's end read as zeros. Null when the file cannot be
+// mapped: the caller reads it instead.
+HGLOBAL GlobalMapFile(int fd, uint64_t offset, size_t bytes);
+// For a block made by GlobalMapFile: whether its file changed (was cut short
+// or written) since. False for every other block.
+bool GlobalFileChanged(HGLOBAL h);
+
 // Fault injection for tests: allocations beyond `count` further successes
 // fail; a negative count lifts the limit.
 void GlobalSetFailAfter(long count);
