@@ -1,6 +1,7 @@
 // Box counting and the covering set: boxes of the grid holding a contour
 // pixel, or a particle pixel.
 #include <algorithm>
+#include <numeric>
 
 #include "core/analysis/box_grid.h"
 #include "core/analysis/cover_table.h"
@@ -50,8 +51,8 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
         cover.Build(ContourRuns(p.data(), n, h), 0, 0, int32_t(std::min<int64_t>(int64_t(w) + 1, INT32_MAX)),
                     int32_t(std::min<int64_t>(int64_t(h) + 1, INT32_MAX)));
         BoxCounter c;
-        for (size_t k = 0; k <= sizes.Count(); ++k)
-            c.groups.push_back(k);
+        c.groups.resize(sizes.Count() + 1);
+        std::iota(c.groups.begin(), c.groups.end(), size_t(0));
         c.count = [&](size_t k0, size_t k1, uint64_t* out, int) {
             for (size_t k = k0; k < k1; ++k)
                 out[k - k0] = cover.CountBoxes(0, 0, w, h, sizes.sides[k]);
@@ -103,8 +104,8 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
             }
         }
         BoxCounter c;
-        for (size_t k = 0; k <= sizes.Count(); ++k)
-            c.groups.push_back(k);
+        c.groups.resize(sizes.Count() + 1);
+        std::iota(c.groups.begin(), c.groups.end(), size_t(0));
         c.count = [&](size_t k0, size_t k1, uint64_t* out, int) {
             for (size_t k = k0; k < k1; ++k)
                 out[k - k0] = useRuns ? runs.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k])

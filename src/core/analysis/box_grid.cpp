@@ -19,6 +19,8 @@ float BoxTally(uint64_t count)
 
 BoxSizes::BoxSizes(int32_t nFeret, const float* steps, int32_t nSteps)
 {
+    sides.reserve(size_t(std::max(nSteps, 0)));
+    firstStep.reserve(size_t(std::max(nSteps, 0)) + 1);
     for (int32_t s = 0; s < nSteps; ++s) {
         const int32_t b = BoxSide(nFeret, steps[s]);
         // Equal sides are merged only where they are neighbours, so that a

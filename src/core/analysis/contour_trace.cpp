@@ -19,7 +19,10 @@ int CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pD
     m_nMinX = m_nMaxX = sx;
     m_nMinY = m_nMaxY = sy;
 
-    std::vector<CONTOURPOINT> points;
+    // Walked into a buffer kept from particle to particle, then copied out
+    // at its length: one allocation instead of one per doubling.
+    std::vector<CONTOURPOINT>& points = m_trace;
+    points.clear();
     int32_t px = sx, py = sy, dir = 1, lx = sx, ly = sy;
     int64_t moves = 0;
     // The walk never leaves the one-pixel ring around the image, so a closed
@@ -56,7 +59,9 @@ int CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pD
         p.x -= m_nMinX;
         p.y -= m_nMinY;
     }
-    pData->pContour = std::move(points);
+    pData->pContour.emplace(points.begin(), points.end());
+    if (points.capacity() > kKeptTrace)
+        std::vector<CONTOURPOINT>().swap(points);
     StageDone();
     return 1;
 }

@@ -42,6 +42,7 @@ std::vector<CONTOURPOINT> ConvexHullVertices(const CONTOURPOINT* points, size_t 
         hi[c] = std::max(hi[c], p.y);
     }
     std::vector<CONTOURPOINT> cand;
+    cand.reserve(2 * cols);
     for (size_t c = 0; c < cols; ++c) {
         if (lo[c] > hi[c])
             continue;

@@ -32,9 +32,9 @@ int64_t ReachingSquaredDistance(int32_t nFeret, float step)
 
 CContourBoxes::CContourBoxes(const CONTOURPOINT* points, size_t n) : m_p(points), m_n(n)
 {
-    std::vector<Box> below;
     for (size_t run = size_t(1) << kShift; run / (size_t(1) << kShift) < n; run <<= kShift) {
         std::vector<Box> level((n + run - 1) / run);
+        const std::vector<Box>* below = m_levels.empty() ? nullptr : &m_levels.back();
         for (size_t b = 0; b < level.size(); ++b) {
             Box box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
             const size_t sub = run >> kShift;
@@ -46,7 +46,7 @@ CContourBoxes::CContourBoxes(const CONTOURPOINT* points, size_t n) : m_p(points)
                     box.y1 = std::max(box.y1, points[k].y);
                     ++k;
                 } else {
-                    const Box& s = below[k / sub];
+                    const Box& s = (*below)[k / sub];
                     box.x0 = std::min(box.x0, s.x0);
                     box.y0 = std::min(box.y0, s.y0);
                     box.x1 = std::max(box.x1, s.x1);
@@ -56,8 +56,7 @@ CContourBoxes::CContourBoxes(const CONTOURPOINT* points, size_t n) : m_p(points)
             }
             level[b] = box;
         }
-        m_levels.push_back(level);
-        below = std::move(level);
+        m_levels.push_back(std::move(level));
     }
 }
 

@@ -91,6 +91,8 @@ private:
                                         const std::function<BoxCounter(const BoxSizes&)>& prepare);
 
     CWorkImage m_work;
+    std::vector<CONTOURPOINT> m_trace; // the contour walk's buffer
+    static constexpr size_t kKeptTrace = size_t(1) << 16;
     CProgressTarget m_silent;
     CProgressTarget* m_pProgress;
     AnalysisFailure m_failure = AnalysisFailure::None;

@@ -21,6 +21,7 @@ std::vector<FillRun> ContourRuns(const CONTOURPOINT* p, size_t n, int32_t nHeigh
         if (p[j].y >= 0 && p[j].y <= nHeight)
             xs[start[size_t(p[j].y) + 1]++] = p[j].x;
     std::vector<FillRun> runs;
+    runs.reserve(xs.size()); // at most a run per point
     for (size_t y = 0; y < rows; ++y) {
         std::sort(xs.begin() + start[y], xs.begin() + start[y + 1]);
         for (uint32_t k = start[y]; k < start[y + 1]; ++k) {
@@ -120,6 +121,10 @@ void CRunCover::Build(const std::vector<FillRun>& runs, int32_t x0, int32_t y0, 
     for (size_t y = 0; y < size_t(m_h); ++y)
         std::sort(rows.spans.begin() + rows.start[y], rows.spans.begin() + rows.start[y + 1],
                   [](const Span& p, const Span& q) { return p.a < q.a; });
+    size_t levels = 1;
+    while ((size_t(1) << (levels - 1)) < size_t(m_h))
+        ++levels;
+    m_levels.reserve(levels);
     m_levels.push_back(std::move(rows));
 
     // Each further level merges pairs of blocks of the one below.
@@ -128,6 +133,7 @@ void CRunCover::Build(const std::vector<FillRun>& runs, int32_t x0, int32_t y0, 
         const size_t nBelow = below.start.size() - 1;
         Level up;
         up.start.reserve(nBelow / 2 + 2);
+        up.spans.reserve(below.spans.size()); // merging never adds spans
         up.start.push_back(0);
         for (size_t k = 0; k < nBelow; k += 2) {
             const Span* p = below.spans.data() + below.start[k];
@@ -159,13 +165,18 @@ uint64_t CRunCover::CountBoxes(int32_t gx0, int32_t gy0, int32_t gw, int32_t gh,
     // Box columns i = 0 ... gw / b; a span marks the columns it reaches.
     const int64_t cols = int64_t(gw) / b + 1;
     const int64_t lo = int64_t(gx0) - m_x0, hi = lo + cols * b; // the grid's columns, relative to x0
-    std::vector<uint64_t> hit(size_t((cols + 63) / 64), 0);
+    // The marks of one band of boxes: on the stack for the grids of most
+    // particles, which this runs for at every box side.
+    const size_t words = size_t((cols + 63) / 64);
+    uint64_t local[32] = {};
+    std::vector<uint64_t> heap(words > 32 ? words : 0, 0);
+    uint64_t* hit = words > 32 ? heap.data() : local;
     const uint32_t ub = uint32_t(b);
     uint64_t count = 0;
     for (int64_t j = 0; j <= int64_t(gh) / b; ++j) {
         int64_t ya = std::max<int64_t>(int64_t(gy0) + j * b - m_y0, 0);
         const int64_t yb = std::min<int64_t>(int64_t(gy0) + (j + 1) * b - m_y0, m_h);
-        size_t wMin = hit.size(), wMax = 0;
+        size_t wMin = words, wMax = 0;
         // The band's rows as aligned blocks, largest first.
         while (ya < yb) {
             size_t L = 0;
@@ -193,7 +204,7 @@ uint64_t CRunCover::CountBoxes(int32_t gx0, int32_t gy0, int32_t gw, int32_t gh,
             }
             ya += int64_t(1) << L;
         }
-        for (size_t w = wMin; w <= wMax && w < hit.size(); ++w) {
+        for (size_t w = wMin; w <= wMax && w < words; ++w) {
             count += Bits(hit[w]);
             hit[w] = 0;
         }

@@ -76,7 +76,11 @@ void CWorkImage::Release()
     m_bHint = false;
     m_nMaskWords = m_winWord = 0;
     m_winX0 = m_winY0 = m_winX1 = m_winY1 = 0;
-    std::vector<FillRun>().swap(m_runs);
+    // The runs' memory stays for the next particle, as the mask's does,
+    // unless a large particle left much of it.
+    m_runs.clear();
+    if (m_runs.capacity() > kKeptRuns)
+        std::vector<FillRun>().swap(m_runs);
     m_fillMinX = m_fillMinY = 0;
     m_fillMaxX = m_fillMaxY = -1;
     std::vector<uint8_t>().swap(m_plane);
@@ -208,14 +212,12 @@ bool CWorkImage::FillWithinWindow(int32_t x, int32_t y, uint8_t v, int64_t* pCou
     // open run found above or below it.
     // A seed remembers the run it was found from (row py, columns pl ... pr):
     // that run is marked already, so its part of row py is not read again.
-    struct Seed {
-        int32_t x, y, py, pl, pr;
-    };
-    std::vector<Seed> stack{{x, y, -1, 1, 0}};
+    std::vector<FillSeed>& stack = m_seeds;
+    stack.assign(1, FillSeed{x, y, -1, 1, 0});
     int64_t count = 0;
     int32_t minX = x, maxX = x, minY = y, maxY = y;
     while (!stack.empty()) {
-        const Seed s = stack.back();
+        const FillSeed s = stack.back();
         stack.pop_back();
         const size_t w = size_t(s.x) >> 6;
         const int b = s.x & 63;

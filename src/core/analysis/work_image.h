@@ -99,6 +99,12 @@ private:
     bool m_bHint = false;
     int32_t m_hintX0 = 0, m_hintY0 = 0, m_hintX1 = 0, m_hintY1 = 0;
     std::vector<FillRun> m_runs;
+    static constexpr size_t kKeptRuns = size_t(1) << 16;
+    // The fill's stack of seeds, kept for the next fill.
+    struct FillSeed {
+        int32_t x, y, py, pl, pr;
+    };
+    std::vector<FillSeed> m_seeds;
     int32_t m_fillMinX = 0, m_fillMinY = 0, m_fillMaxX = -1, m_fillMaxY = -1;
     // The decoded colour indexes of an image not read in place; empty else.
     std::vector<uint8_t> m_plane;
