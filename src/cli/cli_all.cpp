@@ -37,6 +37,13 @@ constexpr int64_t kMaxBytesAhead = int64_t(256) << 20;
 // they save.
 constexpr int32_t kMinBandRows = 128;
 
+// A worker's analysis object, on cache lines of its own: the stages write
+// its fields all the time, and a neighbour's thread would otherwise keep
+// taking the shared line away.
+struct alignas(128) CWorkerAnalysis {
+    CParticleAnalysis analysis;
+};
+
 // One particle's measurement, or why there is none.
 struct CMeasured {
     PARTICLEREGION region{};
@@ -119,8 +126,8 @@ public:
         // One analysis object per worker, reused from particle to particle.
         // Each runs on its own thread: the workers already fill the cores.
         for (int i = 0; i < workers; ++i) {
-            m_analyses.push_back(std::make_unique<CParticleAnalysis>());
-            m_analyses.back()->SetThreads(1);
+            m_analyses.push_back(std::make_unique<CWorkerAnalysis>());
+            m_analyses.back()->analysis.SetThreads(1);
         }
         m_pool = std::make_unique<CWorkerPool>(workers);
     }
@@ -144,7 +151,7 @@ private:
     std::ostream& m_err;
     CTableWriter m_table;
     CProgressLine m_progress;
-    std::vector<std::unique_ptr<CParticleAnalysis>> m_analyses;
+    std::vector<std::unique_ptr<CWorkerAnalysis>> m_analyses;
     std::unique_ptr<CWorkerPool> m_pool;
 
     std::mutex m_mutex;
@@ -333,7 +340,7 @@ void CAllRun::Measure(CImageJob* job, CMeasured* slot, int worker)
     CMeasured m;
     m.region = slot->region; // kept for the order when the run fails
     try {
-        m = MeasureRegion(m_opts, *job, m.region, *m_analyses[size_t(worker)], m_table);
+        m = MeasureRegion(m_opts, *job, m.region, m_analyses[size_t(worker)]->analysis, m_table);
     } catch (const std::bad_alloc&) {
         m.failure = AnalysisFailure::OutOfMemory;
     }
