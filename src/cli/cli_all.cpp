@@ -36,6 +36,8 @@ constexpr int64_t kMaxBytesAhead = int64_t(256) << 20;
 // Bands are labelled at the same time; thinner ones cost more to join than
 // they save.
 constexpr int32_t kMinBandRows = 128;
+// Regions a task measures one after another, at most.
+constexpr size_t kMaxRegionsPerTask = 16;
 
 // A worker's analysis object, on cache lines of its own: the stages write
 // its fields all the time, and a neighbour's thread would otherwise keep
@@ -139,7 +141,7 @@ private:
     void Read(CImageJob* job);
     void Label(CImageJob* job, size_t band);
     void Found(CImageJob* job, const std::vector<PARTICLEREGION>& regions);
-    void Measure(CImageJob* job, CMeasured* slot, int worker);
+    void Measure(CImageJob* job, const std::vector<CMeasured*>& slots, int worker);
     void Hand(CImageJob* job, std::vector<PARTICLEREGION>* pRegions);
     void Fail(CImageJob* job, AnalysisFailure why);
     void FailWith(CImageJob* job, const std::string& error);
@@ -315,19 +317,27 @@ void CAllRun::Hand(CImageJob* job, std::vector<PARTICLEREGION>* pRegions)
 
 // Measuring starts as soon as a band's regions are labelled; they are
 // handed over together, so that the labelling workers and those finishing a
-// measurement do not queue for the locks region by region.
+// measurement do not queue for the locks region by region. Each task
+// measures a few regions found one after another: they lie close together,
+// so a worker finds most of their image rows still in its cache.
 void CAllRun::Found(CImageJob* job, const std::vector<PARTICLEREGION>& regions)
 {
     if (regions.empty())
         return;
+    // Small enough that every worker gets several.
+    const size_t perTask =
+        std::max<size_t>(1, std::min<size_t>(kMaxRegionsPerTask, regions.size() / (4 * m_analyses.size())));
     std::vector<CWorkerPool::Task> tasks;
-    tasks.reserve(regions.size());
+    tasks.reserve(regions.size() / perTask + 1);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (const PARTICLEREGION& region : regions) {
-            CMeasured* slot = &job->results.emplace_back();
-            slot->region = region;
-            tasks.push_back([this, job, slot](int worker) { Measure(job, slot, worker); });
+        for (size_t i = 0; i < regions.size(); i += perTask) {
+            std::vector<CMeasured*> slots;
+            for (size_t k = i; k < std::min(regions.size(), i + perTask); ++k) {
+                slots.push_back(&job->results.emplace_back());
+                slots.back()->region = regions[k];
+            }
+            tasks.push_back([this, job, slots = std::move(slots)](int worker) { Measure(job, slots, worker); });
         }
         job->remaining += regions.size();
         m_particlesFound += regions.size();
@@ -335,23 +345,25 @@ void CAllRun::Found(CImageJob* job, const std::vector<PARTICLEREGION>& regions)
     m_pool->Submit(std::move(tasks));
 }
 
-void CAllRun::Measure(CImageJob* job, CMeasured* slot, int worker)
+void CAllRun::Measure(CImageJob* job, const std::vector<CMeasured*>& slots, int worker)
 {
-    CMeasured m;
-    m.region = slot->region; // kept for the order when the run fails
-    try {
-        m = MeasureRegion(m_opts, *job, m.region, m_analyses[size_t(worker)]->analysis, m_table);
-    } catch (const std::bad_alloc&) {
-        m.failure = AnalysisFailure::OutOfMemory;
+    for (CMeasured* slot : slots) {
+        CMeasured m;
+        m.region = slot->region; // kept for the order when the run fails
+        try {
+            m = MeasureRegion(m_opts, *job, m.region, m_analyses[size_t(worker)]->analysis, m_table);
+        } catch (const std::bad_alloc&) {
+            m.failure = AnalysisFailure::OutOfMemory;
+        }
+        // The slot is this task's alone until the count below says it is
+        // done (the deque never moves its elements).
+        *slot = std::move(m);
     }
-    // The slot is this task's alone until the count below says it is done
-    // (the deque never moves its elements).
-    *slot = std::move(m);
     bool complete;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        --job->remaining;
-        ++m_particlesDone;
+        job->remaining -= slots.size();
+        m_particlesDone += slots.size();
         complete = Complete(*job);
     }
     // The main thread waits for a whole image; the progress line it redraws
