@@ -131,7 +131,9 @@ public:
             m_analyses.push_back(std::make_unique<CWorkerAnalysis>());
             m_analyses.back()->analysis.SetThreads(1);
         }
-        m_pool = std::make_unique<CWorkerPool>(workers);
+        // The main thread is the last worker (see Finish).
+        m_mainWorker = workers - 1;
+        m_pool = std::make_unique<CWorkerPool>(workers - 1);
     }
     ~CAllRun() { m_pool.reset(); } // the workers finish before the images go
 
@@ -155,6 +157,7 @@ private:
     CProgressLine m_progress;
     std::vector<std::unique_ptr<CWorkerAnalysis>> m_analyses;
     std::unique_ptr<CWorkerPool> m_pool;
+    int m_mainWorker = 0;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -388,16 +391,26 @@ void CAllRun::ShowProgress(bool force)
 void CAllRun::Finish()
 {
     CImageJob& job = *m_ahead.front();
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!Complete(job)) {
-            lock.unlock();
+    // The main thread measures too while it waits: with one worker it is
+    // the only one, and no thread has to be woken to finish an image.
+    WaitBriefly(
+        [&](bool* pBusy) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (Complete(job))
+                    return true;
+            }
+            *pBusy = m_pool->RunOne(m_mainWorker);
+            if (*pBusy)
+                ShowProgress();
+            return false;
+        },
+        [&] {
             ShowProgress();
-            lock.lock();
+            std::unique_lock<std::mutex> lock(m_mutex);
             if (!Complete(job))
                 m_changed.wait_for(lock, std::chrono::milliseconds(100));
-        }
-    }
+        });
     if (job.dib)
         GlobalUnlock(job.dib.get());
     m_skipped += job.skipped;

@@ -1,10 +1,48 @@
 #include "worker_pool.h"
 
+#include <algorithm>
+#include <chrono>
 #include <sched.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// How long a thread out of work watches for more before it sleeps.
+constexpr std::chrono::microseconds kWatch(2000);
+
+inline void Pause()
+{
+#ifdef __SSE2__
+    _mm_pause();
+#endif
+}
+
+} // namespace
+
+void WaitBriefly(const std::function<bool(bool* pBusy)>& ready, const std::function<void()>& wait)
+{
+    auto until = std::chrono::steady_clock::now() + kWatch;
+    for (;;) {
+        bool busy = false;
+        if (ready(&busy))
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (busy) {
+            until = now + kWatch;
+        } else if (now < until) {
+            for (int i = 0; i < 64; ++i)
+                Pause();
+        } else {
+            wait();
+        }
+    }
+}
 
 CWorkerPool::CWorkerPool(int workers)
 {
-    m_threads.reserve(size_t(workers));
+    m_threads.reserve(size_t(std::max(workers, 0)));
     for (int i = 0; i < workers; ++i)
         m_threads.emplace_back([this, i] { Work(i); });
 }
@@ -14,6 +52,7 @@ CWorkerPool::~CWorkerPool()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
+        m_stopFlag = true;
     }
     m_wake.notify_all();
     for (std::thread& t : m_threads)
@@ -25,6 +64,7 @@ void CWorkerPool::Submit(Task task)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(std::move(task));
+        m_queued = m_queue.size();
     }
     m_wake.notify_one();
 }
@@ -37,6 +77,7 @@ void CWorkerPool::Submit(std::vector<Task> tasks)
         std::lock_guard<std::mutex> lock(m_mutex);
         for (Task& task : tasks)
             m_queue.push_back(std::move(task));
+        m_queued = m_queue.size();
     }
     if (tasks.size() == 1)
         m_wake.notify_one();
@@ -44,17 +85,43 @@ void CWorkerPool::Submit(std::vector<Task> tasks)
         m_wake.notify_all();
 }
 
+bool CWorkerPool::RunOne(int worker)
+{
+    Task task;
+    if (m_queued.load(std::memory_order_acquire) == 0 || !TryTake(&task))
+        return false;
+    task(worker);
+    return true;
+}
+
+bool CWorkerPool::TryTake(Task* task)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_queue.empty())
+        return false;
+    *task = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_queued = m_queue.size();
+    return true;
+}
+
 void CWorkerPool::Work(int worker)
 {
     for (;;) {
         Task task;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty())
-                return; // stopping, and nothing left to run
-            task = std::move(m_queue.front());
-            m_queue.pop_front();
+        if (!TryTake(&task)) {
+            WaitBriefly(
+                [&](bool*) {
+                    return (m_queued.load(std::memory_order_acquire) > 0 && TryTake(&task)) ||
+                           m_stopFlag.load(std::memory_order_acquire);
+                },
+                [&] {
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                });
+            // Stopping: whatever is still queued is run first.
+            if (!task && !TryTake(&task))
+                return;
         }
         task(worker);
     }

@@ -3,6 +3,7 @@
 // analysis object and working mask) from one task to the next.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,16 +24,32 @@ public:
     void Submit(Task task);
     // Queues them all at once.
     void Submit(std::vector<Task> tasks);
+    // Runs one queued task on the calling thread, as worker `worker` (a
+    // thread waiting for results helps this way); false when none is queued.
+    bool RunOne(int worker);
 
 private:
     void Work(int worker);
+    bool TryTake(Task* task);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Task> m_queue;
     bool m_stopping = false;
+    // Read without the lock by workers watching for work.
+    std::atomic<size_t> m_queued{0};
+    std::atomic<bool> m_stopFlag{false};
     std::vector<std::thread> m_threads;
 };
 
 // The cores this process may run on (at least 1).
 int AvailableCores();
+
+// Calls `ready` until it returns true: for a short while over and over,
+// then between sleeps on `wait` (which waits on a condition variable or
+// similar and may return early). Waking a sleeping thread can take a
+// millisecond or more, on a virtual machine whose idle processors halt:
+// longer than many a task. `ready` returning true for work done (rather
+// than the wait being over) can start the short while again by setting
+// *pBusy.
+void WaitBriefly(const std::function<bool(bool* pBusy)>& ready, const std::function<void()>& wait);
