@@ -165,6 +165,10 @@ private:
     // warnings are kept off it.
     std::mutex m_stderrMutex;
     std::deque<std::unique_ptr<CImageJob>> m_ahead;
+    // The last image, freed once the workers are gone: unmapping it while
+    // they run interrupts every processor they ran on, and waits for each.
+    std::unique_ptr<CImageJob> m_last;
+    bool m_allQueued = false;
     int64_t m_bytesAhead = 0;
     // Guarded by m_mutex.
     size_t m_particlesFound = 0, m_particlesDone = 0;
@@ -454,6 +458,8 @@ void CAllRun::Finish()
     }
     ++m_filesDone;
     m_bytesAhead -= job.fileBytes;
+    if (m_allQueued && m_ahead.size() == 1)
+        m_last = std::move(m_ahead.front());
     m_ahead.pop_front();
     ShowProgress(true);
 }
@@ -475,6 +481,7 @@ int CAllRun::Run()
         m_ahead.push_back(std::move(job));
         m_pool->Submit([this, j](int) { Read(j); });
     }
+    m_allQueued = true;
     while (!m_ahead.empty())
         Finish();
     m_table.End();
