@@ -45,7 +45,7 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
     const std::vector<CONTOURPOINT>& p = GraphContour(*pData);
     const size_t n = p.size();
     const int32_t w = pData->nWidth, h = pData->nHeight;
-    CRunCover cover;
+    CRunCover& cover = m_contourCover;
     const int nThreads = ThreadsFor(int64_t(n) * 64);
     pData->pBoxes = CountMarkedBoxes(pData, nThreads, [&](const BoxSizes& sizes) {
         cover.Build(ContourRuns(p.data(), n, h), 0, 0, int32_t(std::min<int64_t>(int64_t(w) + 1, INT32_MAX)),
@@ -59,13 +59,14 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
         };
         return c;
     });
+    cover.ReleaseIfLarge();
     return 1;
 }
 
 int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData)
 {
     CCoverTable table;
-    CRunCover runs;
+    CRunCover& runs = m_particleCover;
     bool useRuns = true;
     const int32_t w = pData->nWidth, h = pData->nHeight;
     const int nThreads = ThreadsFor((int64_t(std::max(w, 0)) + 1) * (int64_t(std::max(h, 0)) + 1));
@@ -113,5 +114,6 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
         };
         return c;
     });
+    runs.ReleaseIfLarge();
     return 1;
 }

@@ -9,6 +9,7 @@
 
 #include "core/analysis/analysis_params.h"
 #include "core/analysis/progress_target.h"
+#include "core/analysis/run_cover.h"
 #include "core/analysis/work_image.h"
 #include "core/graph/graph_data.h"
 
@@ -92,6 +93,8 @@ private:
 
     CWorkImage m_work;
     std::vector<CONTOURPOINT> m_trace; // the contour walk's buffer
+    // The box methods' covers, built again for each particle.
+    CRunCover m_contourCover, m_particleCover;
     static constexpr size_t kKeptTrace = size_t(1) << 16;
     CProgressTarget m_silent;
     CProgressTarget* m_pProgress;

@@ -92,11 +92,24 @@ void CRunCover::Build(const std::vector<FillRun>& runs, int32_t x0, int32_t y0, 
     m_y0 = y0;
     m_w = std::max(w, 0);
     m_h = std::max(h, 0);
-    m_levels.clear();
+    m_used = 0;
     if (m_w == 0 || m_h == 0)
         return;
+    // The levels' memory is kept from one build to the next: a cover is
+    // built for every particle of an image.
+    size_t levels = 1;
+    while ((size_t(1) << (levels - 1)) < size_t(m_h))
+        ++levels;
+    if (m_levels.size() < levels)
+        m_levels.resize(levels);
+    auto next = [&]() -> Level& {
+        Level& lv = m_levels[m_used++];
+        lv.start.clear();
+        lv.spans.clear();
+        return lv;
+    };
     // Level 0: the runs clipped to the area, bucketed by row, sorted along it.
-    Level rows;
+    Level& rows = next();
     rows.start.assign(size_t(m_h) + 2, 0);
     auto clip = [&](const FillRun& r, Span* s) {
         const int64_t a = std::max<int64_t>(int64_t(r.x0) - m_x0, 0);
@@ -121,17 +134,12 @@ void CRunCover::Build(const std::vector<FillRun>& runs, int32_t x0, int32_t y0, 
     for (size_t y = 0; y < size_t(m_h); ++y)
         std::sort(rows.spans.begin() + rows.start[y], rows.spans.begin() + rows.start[y + 1],
                   [](const Span& p, const Span& q) { return p.a < q.a; });
-    size_t levels = 1;
-    while ((size_t(1) << (levels - 1)) < size_t(m_h))
-        ++levels;
-    m_levels.reserve(levels);
-    m_levels.push_back(std::move(rows));
 
     // Each further level merges pairs of blocks of the one below.
-    while (m_levels.back().start.size() - 1 > 1) {
-        const Level& below = m_levels.back();
+    while (m_levels[m_used - 1].start.size() - 1 > 1) {
+        const Level& below = m_levels[m_used - 1];
         const size_t nBelow = below.start.size() - 1;
-        Level up;
+        Level& up = next(); // no reallocation: every level is there already
         up.start.reserve(nBelow / 2 + 2);
         up.spans.reserve(below.spans.size()); // merging never adds spans
         up.start.push_back(0);
@@ -154,13 +162,23 @@ void CRunCover::Build(const std::vector<FillRun>& runs, int32_t x0, int32_t y0, 
             }
             up.start.push_back(uint32_t(up.spans.size()));
         }
-        m_levels.push_back(std::move(up));
+    }
+}
+
+void CRunCover::ReleaseIfLarge()
+{
+    size_t bytes = 0;
+    for (const Level& lv : m_levels)
+        bytes += lv.start.capacity() * sizeof(uint32_t) + lv.spans.capacity() * sizeof(Span);
+    if (bytes > kKeptBytes) {
+        std::vector<Level>().swap(m_levels);
+        m_used = 0;
     }
 }
 
 uint64_t CRunCover::CountBoxes(int32_t gx0, int32_t gy0, int32_t gw, int32_t gh, int32_t b) const
 {
-    if (b < 1 || m_levels.empty() || gw < 0 || gh < 0)
+    if (b < 1 || m_used == 0 || gw < 0 || gh < 0)
         return 0;
     // Box columns i = 0 ... gw / b; a span marks the columns it reaches.
     const int64_t cols = int64_t(gw) / b + 1;
@@ -180,7 +198,7 @@ uint64_t CRunCover::CountBoxes(int32_t gx0, int32_t gy0, int32_t gw, int32_t gh,
         // The band's rows as aligned blocks, largest first.
         while (ya < yb) {
             size_t L = 0;
-            while (L + 1 < m_levels.size() && (ya & ((int64_t(2) << L) - 1)) == 0 && ya + (int64_t(2) << L) <= yb)
+            while (L + 1 < m_used && (ya & ((int64_t(2) << L) - 1)) == 0 && ya + (int64_t(2) << L) <= yb)
                 ++L;
             const Level& lv = m_levels[L];
             const size_t k = size_t(ya >> L);

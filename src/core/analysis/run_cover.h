@@ -33,6 +33,9 @@ public:
     // Boxes of side b with origins gx0 + i b <= gx0 + gw, gy0 + j b <= gy0 + gh
     // (i, j >= 0) holding a marked pixel.
     uint64_t CountBoxes(int32_t gx0, int32_t gy0, int32_t gw, int32_t gh, int32_t b) const;
+    // Gives back the memory a large particle left (it is kept otherwise,
+    // for the next build).
+    void ReleaseIfLarge();
 
 private:
     struct Span {
@@ -45,5 +48,7 @@ private:
         std::vector<Span> spans;
     };
     int32_t m_x0 = 0, m_y0 = 0, m_w = 0, m_h = 0;
-    std::vector<Level> m_levels;
+    std::vector<Level> m_levels; // the first m_used are this build's
+    size_t m_used = 0;
+    static constexpr size_t kKeptBytes = size_t(1) << 20;
 };
