@@ -415,6 +415,10 @@ void CAllRun::Finish()
             if (!Complete(job))
                 m_changed.wait_for(lock, std::chrono::milliseconds(100));
         });
+    // Every task of every image has run: the workers may go while the
+    // rows are written.
+    if (m_allQueued && m_ahead.size() == 1)
+        m_pool->Stop();
     if (job.dib)
         GlobalUnlock(job.dib.get());
     m_skipped += job.skipped;

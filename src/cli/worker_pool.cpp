@@ -49,14 +49,21 @@ CWorkerPool::CWorkerPool(int workers)
 
 CWorkerPool::~CWorkerPool()
 {
+    Stop();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+void CWorkerPool::Stop()
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping)
+            return;
         m_stopping = true;
         m_stopFlag = true;
     }
     m_wake.notify_all();
-    for (std::thread& t : m_threads)
-        t.join();
 }
 
 void CWorkerPool::Submit(Task task)

@@ -18,6 +18,10 @@ public:
     explicit CWorkerPool(int workers);
     // Runs what is queued, then joins the workers.
     ~CWorkerPool();
+    // Tells the workers to end once the queue is empty, without waiting for
+    // them: a caller that will queue nothing more lets them go while it
+    // does its own last work.
+    void Stop();
     CWorkerPool(const CWorkerPool&) = delete;
     CWorkerPool& operator=(const CWorkerPool&) = delete;
 
