@@ -165,9 +165,6 @@ private:
     // warnings are kept off it.
     std::mutex m_stderrMutex;
     std::deque<std::unique_ptr<CImageJob>> m_ahead;
-    // The last image, freed once the workers are gone: unmapping it while
-    // they run interrupts every processor they ran on, and waits for each.
-    std::unique_ptr<CImageJob> m_last;
     bool m_allQueued = false;
     int64_t m_bytesAhead = 0;
     // Guarded by m_mutex.
@@ -415,10 +412,6 @@ void CAllRun::Finish()
             if (!Complete(job))
                 m_changed.wait_for(lock, std::chrono::milliseconds(100));
         });
-    // Every task of every image has run: the workers may go while the
-    // rows are written.
-    if (m_allQueued && m_ahead.size() == 1)
-        m_pool->Stop();
     if (job.dib)
         GlobalUnlock(job.dib.get());
     m_skipped += job.skipped;
@@ -426,6 +419,14 @@ void CAllRun::Finish()
     // was measured may be neither the old image nor the new one.
     if (job.error.empty() && GlobalFileChanged(job.dib.get()))
         job.error = job.path + ": the file changed while it was measured; measure it again";
+    if (m_allQueued && m_ahead.size() == 1) {
+        // Every task of every image has run. The last image's block goes on
+        // a worker while the rows are written (unmapping a large image takes
+        // milliseconds), and then the workers may go.
+        if (job.dib && m_analyses.size() > 1)
+            m_pool->Submit([h = job.dib.release()](int) { GlobalFree(h); });
+        m_pool->Stop();
+    }
     if (job.error.empty())
         for (const CMeasured& m : job.results)
             if (m.failure != AnalysisFailure::None && m.failure != AnalysisFailure::Degenerate) {
@@ -462,8 +463,6 @@ void CAllRun::Finish()
     }
     ++m_filesDone;
     m_bytesAhead -= job.fileBytes;
-    if (m_allQueued && m_ahead.size() == 1)
-        m_last = std::move(m_ahead.front());
     m_ahead.pop_front();
     ShowProgress(true);
 }
