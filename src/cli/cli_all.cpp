@@ -460,6 +460,7 @@ void CAllRun::Finish()
                 m_table.Row(m->row);
             ++m_rows;
         }
+        m_table.Flush(); // an image's rows leave as soon as it is done
     }
     ++m_filesDone;
     m_bytesAhead -= job.fileBytes;

@@ -136,17 +136,25 @@ void CTableWriter::Row(const CParticleRow& r, const std::string& tail)
         m_fileName = *r.file;
         m_fileField = CsvField(m_fileName);
     }
-    std::string line = m_fileField;
-    line += ',';
+    m_rows += m_fileField;
+    m_rows += ',';
     char buf[24];
-    line.append(buf, std::to_chars(buf, buf + sizeof buf, r.particle).ptr);
-    line += tail;
-    m_out.write(line.data(), std::streamsize(line.size()));
+    m_rows.append(buf, std::to_chars(buf, buf + sizeof buf, r.particle).ptr);
+    m_rows += tail;
     m_first = false;
+    if (m_rows.size() >= (size_t(1) << 16))
+        Flush();
+}
+
+void CTableWriter::Flush()
+{
+    m_out.write(m_rows.data(), std::streamsize(m_rows.size()));
+    m_rows.clear();
 }
 
 void CTableWriter::End()
 {
+    Flush();
     if (m_json)
         m_out << (m_first ? "]\n" : "\n]\n");
 }

@@ -40,6 +40,9 @@ public:
     // The CSV columns after `particle`, from the comma before seed_x to the
     // line's end. Safe on any thread.
     std::string RowTail(const CParticleRow& row) const;
+    // Writes out the CSV rows kept so far (they go out in one write, at the
+    // latest at End).
+    void Flush();
     void End();
 
     // Shortest text that reads back as the same float ("nan", "inf" as such).
@@ -52,4 +55,5 @@ private:
     bool m_json;
     bool m_first = true;
     std::string m_fileName, m_fileField; // the last row's file, and its CSV field
+    std::string m_rows;                  // CSV rows not yet written
 };
