@@ -340,3 +340,30 @@ TEST_F(CliAllTest, WithoutTheImportModuleOnlyOtherImagesAreRefused)
     // Beside the module the same image is measured.
     EXPECT_EQ(Run("'" + png + "' --all").status, 0);
 }
+
+// A bitmap cut short by another program while it is measured: no crash, and
+// the image is reported and left out, the others measured as ever.
+TEST_F(CliAllTest, AFileCutShortWhileMeasuredIsReported)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer bitmaps are read, not mapped";
+#endif
+    const std::string disc = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(40, 12)));
+    const std::string big = WriteFile("big.bmp", SampleToBmpFile(MakePowder(4096, 2000, 1)));
+    // Cut short a little after the start: mapped and being measured by then
+    // (on one thread that takes a tenth of a second or more), or, on a slow
+    // machine, not yet opened; either way it is not measured.
+    const std::string cmd = std::string("'") + ZANDRY_MEASURE_PATH + "' '" + big + "' '" + disc +
+                            "' --all -j 1 >'" + Path("stdout") + "' 2>'" + Path("stderr") +
+                            "' </dev/null & pid=$!; sleep 0.03; truncate -s 100000 '" + big + "'; wait $pid";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const std::string err = Slurp(Path("stderr"));
+    EXPECT_TRUE(err.find(big + ": the file changed while it was measured") != std::string::npos ||
+                err.find(big + ": Couldn't load DIB") != std::string::npos)
+        << err;
+    const Table t = ParseCsv(Slurp(Path("stdout")));
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[1][0], disc);
+}
