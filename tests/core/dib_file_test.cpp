@@ -33,6 +33,24 @@ HGLOBAL Read(const Bytes& bytes, std::string* why = nullptr)
     return DibReadFile(file, why);
 }
 
+// A 5 x 7 8-bit file whose patterned rows (8 bytes each) start `gap` bytes
+// after the colour table, `trailing` after them, in a new temporary file.
+void WriteRowsFile(size_t gap, const Bytes& trailing, Bytes* pBytes, std::string* pPath)
+{
+    Bytes& f = *pBytes;
+    f = MakeFile(40, 5, 7, 8, 0, 2, 8, gap + 8 * 7);
+    for (size_t i = 14 + 40 + 8 + gap; i < f.size(); ++i)
+        f[i] = uint8_t(i * 7);
+    DibWriteU32(&f[10], uint32_t(14 + 40 + 8 + gap));
+    f.insert(f.end(), trailing.begin(), trailing.end());
+    char path[] = "/tmp/zandry-rows-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, f.data(), f.size()), ssize_t(f.size()));
+    close(fd);
+    *pPath = path;
+}
+
 Bytes Write(HGLOBAL h, bool* ok)
 {
     CMemFile file;
@@ -338,16 +356,9 @@ TEST(DibFile, WriteErrorsPassOnWithTheBlockUnlocked)
 // out by the piece that misses its rows.
 TEST(DibFile, RowsReadLaterInPiecesMakeTheSameBlock)
 {
-    // 5 x 7 pixels, 8-bit, rows of 8 bytes starting 6 bytes after the table.
-    Bytes f = MakeFile(40, 5, 7, 8, 0, 2, 8, 6 + 8 * 7);
-    for (size_t i = 14 + 40 + 8 + 6; i < f.size(); ++i)
-        f[i] = uint8_t(i * 7);
-    DibWriteU32(&f[10], uint32_t(14 + 40 + 8 + 6));
-    char path[] = "/tmp/zandry-rows-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, f.data(), f.size()), ssize_t(f.size()));
-    close(fd);
+    Bytes f;
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(WriteRowsFile(6, {}, &f, &path));
 
     CGlobalHandle whole(Read(f));
     ASSERT_TRUE(whole);
@@ -363,10 +374,10 @@ TEST(DibFile, RowsReadLaterInPiecesMakeTheSameBlock)
     ASSERT_EQ(GlobalSize(h.get()), GlobalSize(whole.get()));
     EXPECT_EQ(std::memcmp(lock.get(), CGlobalLock(whole.get()).get(), GlobalSize(h.get())), 0);
 
-    ASSERT_EQ(truncate(path, off_t(f.size() - 8)), 0);
+    ASSERT_EQ(truncate(path.c_str(), off_t(f.size() - 8)), 0);
     EXPECT_TRUE(DibReadPendingRows(file, rows, lock.get(), 0, 6));
     EXPECT_FALSE(DibReadPendingRows(file, rows, lock.get(), 5, 7));
-    unlink(path);
+    unlink(path.c_str());
 }
 
 // An image laid out as its block is mapped rather than read; one whose rows
@@ -380,16 +391,10 @@ TEST(DibFile, MappedRowsMakeTheSameBlock)
 #endif
     for (size_t gap : {0, 6}) {
         SCOPED_TRACE("gap " + std::to_string(gap));
-        Bytes f = MakeFile(40, 5, 7, 8, 0, 2, 8, gap + 8 * 7);
-        for (size_t i = 14 + 40 + 8 + gap; i < f.size(); ++i)
-            f[i] = uint8_t(i * 7);
-        DibWriteU32(&f[10], uint32_t(14 + 40 + 8 + gap));
-        f.insert(f.end(), {1, 2, 3}); // bytes after the rows are not the block's spare bytes
-        char path[] = "/tmp/zandry-map-XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(write(fd, f.data(), f.size()), ssize_t(f.size()));
-        close(fd);
+        Bytes f;
+        std::string path;
+        // Bytes after the rows are not the block's spare bytes.
+        ASSERT_NO_FATAL_FAILURE(WriteRowsFile(gap, {1, 2, 3}, &f, &path));
 
         CGlobalHandle whole(Read(f));
         ASSERT_TRUE(whole);
@@ -406,9 +411,9 @@ TEST(DibFile, MappedRowsMakeTheSameBlock)
         EXPECT_EQ(std::memcmp(lock.get(), CGlobalLock(whole.get()).get(), GlobalSize(h.get())), 0);
         EXPECT_FALSE(GlobalFileChanged(h.get()));
         if (rows.rows == 0) {
-            ASSERT_EQ(truncate(path, 20), 0);
+            ASSERT_EQ(truncate(path.c_str(), 20), 0);
             EXPECT_TRUE(GlobalFileChanged(h.get()));
         }
-        unlink(path);
+        unlink(path.c_str());
     }
 }
