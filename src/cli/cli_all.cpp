@@ -411,7 +411,8 @@ void CAllRun::Finish()
             std::unique_lock<std::mutex> lock(m_mutex);
             if (!Complete(job))
                 m_changed.wait_for(lock, std::chrono::milliseconds(100));
-        });
+        },
+        m_pool->Watches());
     if (job.dib)
         GlobalUnlock(job.dib.get());
     m_skipped += job.skipped;

@@ -21,16 +21,17 @@ inline void Pause()
 
 } // namespace
 
-void WaitBriefly(const std::function<bool(bool* pBusy)>& ready, const std::function<void()>& wait)
+void WaitBriefly(const std::function<bool(bool* pBusy)>& ready, const std::function<void()>& wait, bool watch)
 {
-    auto until = std::chrono::steady_clock::now() + kWatch;
+    const auto span = watch ? kWatch : std::chrono::microseconds(0);
+    auto until = std::chrono::steady_clock::now() + span;
     for (;;) {
         bool busy = false;
         if (ready(&busy))
             return;
         const auto now = std::chrono::steady_clock::now();
         if (busy) {
-            until = now + kWatch;
+            until = now + span;
         } else if (now < until) {
             for (int i = 0; i < 64; ++i)
                 Pause();
@@ -41,6 +42,9 @@ void WaitBriefly(const std::function<bool(bool* pBusy)>& ready, const std::funct
 }
 
 CWorkerPool::CWorkerPool(int workers)
+    // Watching for work only pays while every worker and the caller have a
+    // core each; beyond that a watcher keeps a core from one with work.
+    : m_watch(std::max(workers, 0) + 1 <= AvailableCores())
 {
     m_threads.reserve(size_t(std::max(workers, 0)));
     for (int i = 0; i < workers; ++i)
@@ -125,7 +129,8 @@ void CWorkerPool::Work(int worker)
                 [&] {
                     std::unique_lock<std::mutex> lock(m_mutex);
                     m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-                });
+                },
+                m_watch);
             // Stopping: whatever is still queued is run first.
             if (!task && !TryTake(&task))
                 return;

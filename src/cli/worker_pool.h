@@ -31,6 +31,9 @@ public:
     // Runs one queued task on the calling thread, as worker `worker` (a
     // thread waiting for results helps this way); false when none is queued.
     bool RunOne(int worker);
+    // Whether waiting threads watch for work before they sleep (see
+    // WaitBriefly): only while each has a core of its own.
+    bool Watches() const { return m_watch; }
 
 private:
     void Work(int worker);
@@ -40,6 +43,7 @@ private:
     std::condition_variable m_wake;
     std::deque<Task> m_queue;
     bool m_stopping = false;
+    const bool m_watch;
     // Read without the lock by workers watching for work.
     std::atomic<size_t> m_queued{0};
     std::atomic<bool> m_stopFlag{false};
@@ -55,5 +59,6 @@ int AvailableCores();
 // millisecond or more, on a virtual machine whose idle processors halt:
 // longer than many a task. `ready` returning true for work done (rather
 // than the wait being over) can start the short while again by setting
-// *pBusy.
-void WaitBriefly(const std::function<bool(bool* pBusy)>& ready, const std::function<void()>& wait);
+// *pBusy. Without `watch`, `wait` comes at once.
+void WaitBriefly(const std::function<bool(bool* pBusy)>& ready, const std::function<void()>& wait,
+                 bool watch = true);

@@ -55,4 +55,15 @@ TEST(WorkerPool, WaitingWatchesThenSleepsUntilReady)
     WaitBriefly([&](bool*) { return ++asked == 1; }, [&] { ++slept; });
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(slept, 0);
+
+    // Not watching: asleep at once, every time.
+    asked = slept = 0;
+    WaitBriefly(
+        [&](bool*) {
+            ++asked;
+            return slept == 2;
+        },
+        [&] { ++slept; }, false);
+    EXPECT_EQ(slept, 2);
+    EXPECT_EQ(asked, 3);
 }
