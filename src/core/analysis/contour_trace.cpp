@@ -59,9 +59,13 @@ int CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pD
         p.x -= m_nMinX;
         p.y -= m_nMinY;
     }
-    pData->pContour.emplace(points.begin(), points.end());
-    if (points.capacity() > kKeptTrace)
-        std::vector<CONTOURPOINT>().swap(points);
+    if (points.capacity() > kKeptTrace) {
+        // A long contour is handed over whole rather than copied.
+        pData->pContour = std::move(points);
+        m_trace = std::vector<CONTOURPOINT>();
+    } else {
+        pData->pContour.emplace(points.begin(), points.end());
+    }
     StageDone();
     return 1;
 }
