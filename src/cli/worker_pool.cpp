@@ -35,6 +35,9 @@ void WaitBriefly(const std::function<bool(bool* pBusy)>& ready, const std::funct
         } else if (now < until) {
             for (int i = 0; i < 64; ++i)
                 Pause();
+            // A thread just started may share its processor with the one
+            // that started it, which is still starting others: let it run.
+            std::this_thread::yield();
         } else {
             wait();
         }
