@@ -107,7 +107,8 @@ TEST(ParticleCensus, FindsWhatALiteralFloodFillFinds)
     const struct {
         int w, h;
         double p;
-    } cases[] = {{1, 50, 0.6}, {63, 40, 0.5}, {64, 33, 0.59}, {65, 20, 0.45}, {130, 70, 0.6}, {200, 9, 0.7}, {129, 64, 0.3}};
+    } cases[] = {{1, 50, 0.6},  {63, 40, 0.5}, {64, 33, 0.59}, {65, 20, 0.45},
+                  {130, 70, 0.6}, {200, 9, 0.7},  {129, 64, 0.3},  {77, 1, 0.6}, {1, 1, 0.9}};
     for (const auto& c : cases)
         for (uint32_t seed : {1u, 2u, 3u}) {
             SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + ", p " + std::to_string(c.p) + ", seed " +
