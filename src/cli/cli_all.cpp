@@ -370,8 +370,8 @@ void CAllRun::Measure(CImageJob* job, const std::vector<CMeasured*>& slots, int 
         m_particlesDone += slots.size();
         complete = Complete(*job);
     }
-    // The main thread waits for a whole image; the progress line it redraws
-    // on its own every tenth of a second.
+    // The main thread waits for a whole image (measuring meanwhile); only
+    // the image's end needs to wake it.
     if (complete)
         m_changed.notify_all();
 }

@@ -68,7 +68,6 @@ void CWorkerPool::Stop()
         if (m_stopping)
             return;
         m_stopping = true;
-        m_stopFlag = true;
     }
     m_wake.notify_all();
 }
@@ -127,7 +126,7 @@ void CWorkerPool::Work(int worker)
             WaitBriefly(
                 [&](bool*) {
                     return (m_queued.load(std::memory_order_acquire) > 0 && TryTake(&task)) ||
-                           m_stopFlag.load(std::memory_order_acquire);
+                           m_stopping.load(std::memory_order_acquire);
                 },
                 [&] {
                     std::unique_lock<std::mutex> lock(m_mutex);

@@ -42,11 +42,11 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Task> m_queue;
-    bool m_stopping = false;
+    // Set under the lock (so that no sleeper misses it), read without it.
+    std::atomic<bool> m_stopping{false};
     const bool m_watch;
     // Read without the lock by workers watching for work.
     std::atomic<size_t> m_queued{0};
-    std::atomic<bool> m_stopFlag{false};
     std::vector<std::thread> m_threads;
 };
 

@@ -1,7 +1,6 @@
 #include "core/analysis/particle_census.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 #include "core/analysis/equal_bits.h"
@@ -28,6 +27,35 @@ bool Keep(const CENSUSIMAGE& image, PARTICLEREGION& r)
     return r.lPixels >= image.minPixels;
 }
 
+// Labels joined into sets; when two sets join, the smaller root stays.
+class CLabelSets {
+public:
+    explicit CLabelSets(size_t n = 0) : m_parent(n) { std::iota(m_parent.begin(), m_parent.end(), size_t(0)); }
+    size_t Add()
+    {
+        m_parent.push_back(m_parent.size());
+        return m_parent.size() - 1;
+    }
+    size_t Size() const { return m_parent.size(); }
+    size_t Root(size_t i)
+    {
+        while (m_parent[i] != i)
+            i = m_parent[i] = m_parent[m_parent[i]];
+        return i;
+    }
+    // Joins the sets of the roots a and b; the root that stays.
+    size_t Join(size_t a, size_t b)
+    {
+        if (a > b)
+            std::swap(a, b);
+        m_parent[b] = a;
+        return a;
+    }
+
+private:
+    std::vector<size_t> m_parent;
+};
+
 bool Labellable(const CENSUSIMAGE& image)
 {
     return image.bits && image.width > 0 && image.height > 0 && image.value >= 0 && image.value <= 255;
@@ -50,7 +78,8 @@ namespace {
 
 // A run of particle pixels in one row: columns x0 ... x1, and its label.
 struct RowRun {
-    int32_t x0, x1, label;
+    int32_t x0, x1;
+    size_t label;
 };
 
 // The runs of `value` in a row of `width` pixels, left to right, 64 pixels
@@ -71,7 +100,7 @@ void FindRuns(const uint8_t* row, int32_t width, uint8_t value, std::vector<RowR
                 break;
             const int b = __builtin_ctzll(edges);
             if (inRun)
-                pRuns->push_back({start, x0 + b - 1, -1});
+                pRuns->push_back({start, x0 + b - 1, 0});
             else
                 start = x0 + b;
             inRun = !inRun;
@@ -79,7 +108,7 @@ void FindRuns(const uint8_t* row, int32_t width, uint8_t value, std::vector<RowR
         }
     }
     if (inRun)
-        pRuns->push_back({start, width - 1, -1});
+        pRuns->push_back({start, width - 1, 0});
 }
 
 } // namespace
@@ -101,26 +130,19 @@ void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& 
     // Runs joined row by row: a run overlapping runs of the row above (in
     // a column, 4-connected) takes their label, and labels that meet are
     // united. A label's region is complete once a row passes without it.
-    std::vector<int32_t> parent;
+    CLabelSets sets;
     std::vector<PARTICLEREGION> regions; // valid at a root
     std::vector<uint8_t> state;          // at a root: kOpen, kCut or kDone
     constexpr uint8_t kOpen = 0, kCut = 1, kDone = 2;
-    auto root = [&](int32_t i) {
-        while (parent[size_t(i)] != i)
-            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-        return i;
+    auto unite = [&](size_t a, size_t b) {
+        const size_t r = sets.Join(a, b), gone = r == a ? b : a;
+        Merge(regions[r], regions[gone]);
+        state[r] = std::max(state[r], state[gone]);
+        return r;
     };
-    auto unite = [&](int32_t a, int32_t b) {
-        if (a > b)
-            std::swap(a, b);
-        parent[size_t(b)] = a;
-        Merge(regions[size_t(a)], regions[size_t(b)]);
-        state[size_t(a)] = std::max(state[size_t(a)], state[size_t(b)]);
-        return a;
-    };
-    auto finish = [&](int32_t r) {
-        PARTICLEREGION& region = regions[size_t(r)];
-        state[size_t(r)] = kDone;
+    auto finish = [&](size_t r) {
+        PARTICLEREGION& region = regions[r];
+        state[r] = kDone;
         if (!Keep(image, region))
             ++band->nSkipped;
         else if (found)
@@ -136,30 +158,31 @@ void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& 
         for (RowRun& run : here) {
             while (j < above.size() && above[j].x1 < run.x0)
                 ++j;
-            int32_t label = -1;
+            bool joined = false;
+            size_t label = 0;
             // The runs above that overlap this one; the last may overlap the
             // next run too, so j stays.
             for (size_t k = j; k < above.size() && above[k].x0 <= run.x1; ++k) {
-                const int32_t r = root(above[k].label);
-                label = label < 0 ? r : r == label ? label : unite(label, r);
+                const size_t r = sets.Root(above[k].label);
+                label = !joined ? r : r == label ? label : unite(label, r);
+                joined = true;
             }
             const PARTICLEREGION piece{run.x0, y, run.x0, y, run.x1, y, run.x1 - run.x0 + 1, false};
-            if (label < 0) {
-                label = int32_t(parent.size());
-                parent.push_back(label);
+            if (!joined) {
+                label = sets.Add();
                 regions.push_back(piece);
                 state.push_back(kOpen);
             } else {
-                Merge(regions[size_t(label)], piece);
+                Merge(regions[label], piece);
             }
             if (cutRow)
-                state[size_t(label)] = kCut;
+                state[label] = kCut;
             run.label = label;
         }
         // Regions of the row above that did not reach this row are whole.
         for (const RowRun& run : above) {
-            const int32_t r = root(run.label);
-            if (state[size_t(r)] == kOpen && regions[size_t(r)].nMinY > y)
+            const size_t r = sets.Root(run.label);
+            if (state[r] == kOpen && regions[r].nMinY > y)
                 finish(r);
         }
         if (cutHigh && y == y1 - 1)
@@ -167,18 +190,18 @@ void LabelBand(const CENSUSIMAGE& image, CENSUSBAND* band, const ParticleFound& 
         above.swap(here);
     }
     // Those on the band's lowest row: whole at the image's edge, pieces at a cut.
-    std::vector<int32_t> pieceOf(parent.size(), -1);
-    auto pieceId = [&](int32_t label) {
-        const int32_t r = root(label);
-        if (pieceOf[size_t(r)] < 0) {
-            pieceOf[size_t(r)] = int32_t(band->pieces.size());
-            band->pieces.push_back(regions[size_t(r)]);
+    std::vector<int32_t> pieceOf(sets.Size(), -1);
+    auto pieceId = [&](size_t label) {
+        const size_t r = sets.Root(label);
+        if (pieceOf[r] < 0) {
+            pieceOf[r] = int32_t(band->pieces.size());
+            band->pieces.push_back(regions[r]);
         }
-        return pieceOf[size_t(r)];
+        return pieceOf[r];
     };
     for (const RowRun& run : above) {
-        const int32_t r = root(run.label);
-        if (state[size_t(r)] == kOpen)
+        const size_t r = sets.Root(run.label);
+        if (state[r] == kOpen)
             finish(r);
     }
     if (cutHigh)
@@ -197,13 +220,7 @@ void JoinBands(const CENSUSIMAGE& image, std::vector<CENSUSBAND>& bands, const P
         first[b + 1] = first[b] + bands[b].pieces.size();
         *pSkipped += bands[b].nSkipped;
     }
-    std::vector<size_t> parent(first.back());
-    std::iota(parent.begin(), parent.end(), size_t(0));
-    auto root = [&](size_t i) {
-        while (parent[i] != i)
-            i = parent[i] = parent[parent[i]];
-        return i;
-    };
+    CLabelSets sets(first.back());
     // A piece on the top row of one band and one on the bottom row of the
     // next, in the same column, are one region.
     for (size_t b = 0; b + 1 < bands.size(); ++b) {
@@ -211,16 +228,16 @@ void JoinBands(const CENSUSIMAGE& image, std::vector<CENSUSBAND>& bands, const P
         const std::vector<int32_t>& low = bands[b + 1].lowIds;
         for (size_t x = 0; x < high.size() && x < low.size(); ++x)
             if (high[x] >= 0 && low[x] >= 0) {
-                const size_t a = root(first[b] + size_t(high[x])), c = root(first[b + 1] + size_t(low[x]));
+                const size_t a = sets.Root(first[b] + size_t(high[x])), c = sets.Root(first[b + 1] + size_t(low[x]));
                 if (a != c)
-                    parent[std::max(a, c)] = std::min(a, c);
+                    sets.Join(a, c);
             }
     }
-    std::vector<PARTICLEREGION> joined(parent.size());
-    std::vector<bool> used(parent.size(), false);
+    std::vector<PARTICLEREGION> joined(sets.Size());
+    std::vector<bool> used(sets.Size(), false);
     for (size_t b = 0; b < bands.size(); ++b)
         for (size_t k = 0; k < bands[b].pieces.size(); ++k) {
-            const size_t r = root(first[b] + k);
+            const size_t r = sets.Root(first[b] + k);
             if (used[r])
                 Merge(joined[r], bands[b].pieces[k]);
             else
@@ -228,7 +245,7 @@ void JoinBands(const CENSUSIMAGE& image, std::vector<CENSUSBAND>& bands, const P
             used[r] = true;
         }
     for (size_t r = 0; r < joined.size(); ++r) {
-        if (!used[r] || root(r) != r)
+        if (!used[r] || sets.Root(r) != r)
             continue;
         if (!Keep(image, joined[r]))
             ++*pSkipped;

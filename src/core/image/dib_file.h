@@ -36,7 +36,8 @@ struct DIBPENDINGROWS {
 // checks of the file are made before it returns; the only fault left is a
 // file cut short (or failing) while the rows are read.
 // With `bMapRows`, a disk file whose block is its own bytes from the file
-// header on (a 40-byte header, the colour table and the rows back to back)
+// header on (the header as stored, the colour table and the rows back to
+// back)
 // becomes a mapped block (GlobalMapFile) with nothing left to read; ask
 // GlobalFileChanged before trusting what was measured on it.
 HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy = nullptr, bool bMapRows = false);

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
