@@ -91,6 +91,8 @@ CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const
     m.region = region;
     GRAPHDATA data;
     GraphDataInit(&data);
+    // The census knows the region's box: selecting it then costs its box.
+    analysis.ExpectParticleWithin(region.nMinX, region.nMinY, region.nMaxX, region.nMaxY);
     if (!analysis.Run(&params, &data)) {
         m.failure = analysis.GetFailure();
         return m;

@@ -112,6 +112,9 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                         analysis.GetFailureText());
     }
 
+    image.traceSeedX = analysis.TraceSeedX();
+    image.traceSeedY = image.height - 1 - analysis.TraceSeedY();
+
     // A graph stream sent to standard output is left alone there: a report
     // after it would make it unreadable.
     const bool streamOnStdout = !opts.outGra.empty() && IsStandardOutput(opts.outGra);

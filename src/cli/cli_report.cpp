@@ -48,6 +48,9 @@ void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
             << (image.otsu ? " (Otsu)" : " (given)") << ", particles "
             << (image.darkParticles ? "at or below" : "above") << " it\n";
     out << "seed         " << opts.seedX << "," << opts.seedY << " (particle value " << image.particle << ")\n";
+    if (image.traceSeedX >= 0)
+        out << "traced from  " << image.traceSeedX << "," << image.traceSeedY
+            << " (the leftmost pixel of the particle's lowest row)\n";
     out << "contour      " << d.nContourPts << " points, " << (d.nWidth + 1) << " x " << (d.nHeight + 1)
         << " pixels across\n";
     out << "perimeter    " << d.lPerimeter << " pixels\n";
@@ -111,6 +114,14 @@ void WriteJsonReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
     j.Int("x", opts.seedX);
     j.Int("y", opts.seedY);
     j.EndObject();
+    if (image.traceSeedX >= 0) {
+        j.BeginObject("traceSeed");
+        j.Int("x", image.traceSeedX);
+        j.Int("y", image.traceSeedY);
+        j.EndObject();
+    } else {
+        j.Null("traceSeed");
+    }
     j.Int("particleValue", image.particle);
     j.Bool("computeArea", opts.computeArea);
 

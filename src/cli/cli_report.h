@@ -12,6 +12,10 @@ struct CMeasuredImage {
     int32_t bitCount;
     int32_t colors;
     int32_t particle; // the particle value measured
+    // Where the walk started: the particle's own seed, x from the left and
+    // y from the top as displayed; -1 when unknown.
+    int32_t traceSeedX = -1;
+    int32_t traceSeedY = -1;
     // Set when the image went through a threshold.
     bool thresholded = false;
     uint32_t level = 0;

@@ -137,6 +137,35 @@ TEST_F(CliTest, MeasuresAndSavesTheGraphFile)
     EXPECT_EQ(f.GetLength(), GraphStreamSize(d));
 }
 
+TEST_F(CliTest, AnyPixelOfTheParticleGivesItsFileAndItsAllRow)
+{
+    const std::string image = std::string(ZANDRY_SOURCE_DIR) + "/samples/koch4.bmp";
+    const RunResult all = Run("'" + image + "' --all --format csv");
+    ASSERT_EQ(all.status, 0) << all.err;
+    // One particle: its seed and contour length, from the header's columns.
+    const std::string row = all.out.substr(all.out.find('\n') + 1);
+    ASSERT_NE(row.find(",199,378,"), std::string::npos) << all.out;
+
+    std::string first;
+    for (const char* seed : {"199,378", "200,200", "60,120", "300,300"}) {
+        SCOPED_TRACE(seed);
+        const RunResult r = Run("'" + image + "' --seed " + seed + " --format json -o '" + Path("k.gra") + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\"traceSeed\":{\"x\":199,\"y\":378}"), std::string::npos) << r.out.substr(0, 300);
+        const std::string bytes = Slurp(Path("k.gra"));
+        if (first.empty())
+            first = bytes;
+        EXPECT_EQ(bytes, first);
+        const std::string points = "\"nContourPts\":";
+        const size_t at = r.out.find(points);
+        ASSERT_NE(at, std::string::npos);
+        const std::string n = r.out.substr(at + points.size(), r.out.find(',', at) - at - points.size());
+        EXPECT_NE(row.find("," + n + ","), std::string::npos) << "contour of " << n << " points, --all row " << row;
+    }
+    const RunResult text = Run("'" + image + "' --seed 200,200");
+    EXPECT_NE(text.out.find("traced from  199,378"), std::string::npos) << text.out.substr(0, 400);
+}
+
 TEST_F(CliTest, JsonReportHoldsTheRecordExactly)
 {
     const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));

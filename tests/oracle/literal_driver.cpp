@@ -1,7 +1,43 @@
 // The run of one analysis, as written, with the refusals of the fast core.
 #include "oracle/literal_analysis.h"
 
+#include <utility>
+#include <vector>
+
 namespace oracle {
+
+namespace {
+
+// The leftmost pixel of the lowest row of the 4-connected region of
+// `value` holding (x, y), found by visiting every pixel of the region.
+std::pair<int32_t, int32_t> RegionSeed(const LiteralImage& image, int32_t x, int32_t y, int32_t value)
+{
+    std::vector<char> seen(size_t(image.nWidth) * size_t(image.nHeight), 0);
+    std::vector<std::pair<int32_t, int32_t>> todo{{x, y}};
+    seen[size_t(y) * size_t(image.nWidth) + size_t(x)] = 1;
+    std::pair<int32_t, int32_t> best{x, y};
+    while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        if (py < best.second || (py == best.second && px < best.first))
+            best = {px, py};
+        const int32_t nx[4] = {px - 1, px + 1, px, px};
+        const int32_t ny[4] = {py, py, py - 1, py + 1};
+        for (int k = 0; k < 4; ++k) {
+            int32_t v;
+            if (!image.GetPixel(nx[k], ny[k], &v) || v != value)
+                continue;
+            char& s = seen[size_t(ny[k]) * size_t(image.nWidth) + size_t(nx[k])];
+            if (!s) {
+                s = 1;
+                todo.push_back({nx[k], ny[k]});
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
 
 void LiteralAnalysis::StageDone()
 {
@@ -59,6 +95,13 @@ int LiteralAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
     pData->bHybrid = pParams->bHybrid;
     pData->bBoxCount = pParams->bBoxCount;
     pData->bMass = pParams->bMass;
+
+    // The click selects the particle; the stages start from its own seed.
+    ANALYSISPARAMS atSeed = *pParams;
+    const auto seedPixel = RegionSeed(m_image, pParams->nSeedX, pParams->nSeedY, pParams->nParticleColor);
+    atSeed.nSeedX = seedPixel.first;
+    atSeed.nSeedY = seedPixel.second;
+    pParams = &atSeed;
 
     TraceContour(pParams, pData);
     bool distinct = false;

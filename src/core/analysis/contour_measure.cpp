@@ -36,10 +36,15 @@ int CParticleAnalysis::MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* 
 
     if (pParams->bComputeArea) {
         m_pProgress->SetStagePos(50);
-        // The particle lies inside its contour's box, nearly always: the
-        // fill's marks then cost what the box costs.
-        m_work.ExpectFillWithin(m_nMinX, m_nMinY, m_nMaxX, m_nMaxY);
-        pData->lParticlePts = m_work.FillParticle(pParams->nSeedX, pParams->nSeedY, pParams->nParticleColor);
+        if (m_bSelected) {
+            // Run's selecting fill has marked and counted the particle.
+            pData->lParticlePts = m_nSelectedPixels;
+        } else {
+            // The particle lies inside its contour's box, nearly always: the
+            // fill's marks then cost what the box costs.
+            m_work.ExpectFillWithin(m_nMinX, m_nMinY, m_nMaxX, m_nMaxY);
+            pData->lParticlePts = m_work.FillParticle(pParams->nSeedX, pParams->nSeedY, pParams->nParticleColor);
+        }
         m_pProgress->SetStagePos(100);
         StageDone();
     } else {

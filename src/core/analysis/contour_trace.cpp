@@ -10,9 +10,10 @@ int CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pD
     };
 
     // Start at the lowest particle pixel of the seed's vertical run; the
-    // walk stops when it comes back to the background pixel below it.
-    const int32_t a = pParams->nSeedX;
-    int32_t i = pParams->nSeedY;
+    // walk stops when it comes back to the background pixel below it. The
+    // seed Run selected is that pixel already.
+    const int32_t a = m_bSelected ? m_nTraceSeedX : pParams->nSeedX;
+    int32_t i = m_bSelected ? m_nTraceSeedY : pParams->nSeedY;
     while (particle(a, i))
         --i;
     const int32_t sx = a, sy = i + 1, tx = a, ty = i;

@@ -83,9 +83,23 @@ bool HasTwoDistinctPoints(const GRAPHDATA* pData)
 
 } // namespace
 
+void CParticleAnalysis::ExpectParticleWithin(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY)
+{
+    m_bHint = true;
+    m_hint[0] = minX;
+    m_hint[1] = minY;
+    m_hint[2] = maxX;
+    m_hint[3] = maxY;
+}
+
 int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
 {
     m_failure = AnalysisFailure::None;
+    m_bSelected = false;
+    m_nTraceSeedX = m_nTraceSeedY = -1;
+    // The hint is for this run only.
+    const bool bHint = m_bHint;
+    m_bHint = false;
     m_nStages = 4;
     m_nStagesDone = 0;
     // Every refusal leaves the record cleared, so that no caller can take a
@@ -105,6 +119,12 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
         CWorkImage* p;
         ~Unlocker() { p->Release(); }
     } unlocker{&m_work};
+    // The selection belongs to this run; stages called on their own later
+    // start from their request again.
+    struct Deselect {
+        bool* p;
+        ~Deselect() { *p = false; }
+    } deselect{&m_bSelected};
 
     int32_t seed;
     if (!m_work.GetPixel(pParams->nSeedX, pParams->nSeedY, &seed))
@@ -127,6 +147,16 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
     pData->bMass = pParams->bMass;
 
     try {
+        // The clicked pixel only selects the particle; the walk starts from
+        // the particle's own seed, so that every pixel of it gives the same
+        // record, and a click above a hole never traces the hole. The fill's
+        // count is the area, should it be asked for.
+        if (bHint)
+            m_work.ExpectFillWithin(m_hint[0], m_hint[1], m_hint[2], m_hint[3]);
+        m_nSelectedPixels = m_work.FillParticle(pParams->nSeedX, pParams->nSeedY, pParams->nParticleColor);
+        m_nTraceSeedX = m_work.FillSeedX();
+        m_nTraceSeedY = m_work.FillSeedY();
+        m_bSelected = true;
         TraceContour(pParams, pData);
         if (!HasTwoDistinctPoints(pData))
             return refuse(AnalysisFailure::Degenerate);

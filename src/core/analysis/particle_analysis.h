@@ -56,7 +56,19 @@ public:
     // are the same for any number.
     void SetThreads(int n) { m_nThreads = n < 0 ? 0 : n; }
 
+    // Where the next run's particle is expected to lie (absolute, inclusive),
+    // such as its box from a census: the fill that selects it then costs
+    // what the box costs. Only a hint: the results are the same without it.
+    void ExpectParticleWithin(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY);
+
+    // Where the last run's walk started, in stored rows: the leftmost pixel
+    // of the lowest row of the clicked particle (-1 before a run got there).
+    int32_t TraceSeedX() const { return m_nTraceSeedX; }
+    int32_t TraceSeedY() const { return m_nTraceSeedY; }
+
     // The stages, in the order Run calls them. Each returns non-zero.
+    // Run selects the particle first and walks from its own seed; called on
+    // its own, the walk starts below the request's seed.
     int TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
     int MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
     int MakeSteps(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
@@ -100,4 +112,10 @@ private:
     CProgressTarget* m_pProgress;
     AnalysisFailure m_failure = AnalysisFailure::None;
     int m_nThreads = 0;
+    // The particle selected by Run's fill: its pixel count and its seed.
+    bool m_bSelected = false;
+    int32_t m_nSelectedPixels = 0;
+    int32_t m_nTraceSeedX = -1, m_nTraceSeedY = -1;
+    bool m_bHint = false;
+    int32_t m_hint[4] = {0, 0, 0, 0};
 };

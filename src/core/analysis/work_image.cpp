@@ -83,6 +83,7 @@ void CWorkImage::Release()
         std::vector<FillRun>().swap(m_runs);
     m_fillMinX = m_fillMinY = 0;
     m_fillMaxX = m_fillMaxY = -1;
+    m_fillSeedX = m_fillSeedY = -1;
     std::vector<uint8_t>().swap(m_plane);
 }
 
@@ -176,6 +177,7 @@ int32_t CWorkImage::FillParticle(int32_t x, int32_t y, int32_t value)
     m_runs.clear();
     m_fillMinX = m_fillMinY = 0;
     m_fillMaxX = m_fillMaxY = -1;
+    m_fillSeedX = m_fillSeedY = -1;
     if (!IsInside(x, y) || !m_pBits || value < 0 || value > 255)
         return 0;
     if (m_bHint && x >= m_hintX0 && x < m_hintX1 && y >= m_hintY0 && y < m_hintY1)
@@ -216,6 +218,8 @@ bool CWorkImage::FillWithinWindow(int32_t x, int32_t y, uint8_t v, int64_t* pCou
     stack.assign(1, FillSeed{x, y, -1, 1, 0});
     int64_t count = 0;
     int32_t minX = x, maxX = x, minY = y, maxY = y;
+    // The first run marked holds (x, y), so it sets the seed's column.
+    int32_t seedX = x;
     while (!stack.empty()) {
         const FillSeed s = stack.back();
         stack.pop_back();
@@ -264,6 +268,8 @@ bool CWorkImage::FillWithinWindow(int32_t x, int32_t y, uint8_t v, int64_t* pCou
         }
         count += right - left + 1;
         m_runs.push_back({s.y, left, right});
+        if (s.y < minY || (s.y == minY && left < seedX))
+            seedX = left;
         minX = std::min(minX, left);
         maxX = std::max(maxX, right);
         minY = std::min(minY, s.y);
@@ -305,6 +311,8 @@ bool CWorkImage::FillWithinWindow(int32_t x, int32_t y, uint8_t v, int64_t* pCou
     m_fillMaxX = maxX;
     m_fillMinY = minY;
     m_fillMaxY = maxY;
+    m_fillSeedX = seedX;
+    m_fillSeedY = minY;
     *pCount = count;
     return true;
 }

@@ -65,6 +65,10 @@ public:
     int32_t FillMinY() const { return m_fillMinY; }
     int32_t FillMaxX() const { return m_fillMaxX; }
     int32_t FillMaxY() const { return m_fillMaxY; }
+    // The leftmost pixel of the lowest stored row the last fill marked: the
+    // region's own seed, the same whichever of its pixels the fill began at.
+    int32_t FillSeedX() const { return m_fillSeedX; }
+    int32_t FillSeedY() const { return m_fillSeedY; }
 
     // The locked pixel rows (row y at m_pBits + y * m_nRowBytes), or null.
     const uint8_t* Bits() const { return m_pBits; }
@@ -106,6 +110,7 @@ private:
     };
     std::vector<FillSeed> m_seeds;
     int32_t m_fillMinX = 0, m_fillMinY = 0, m_fillMaxX = -1, m_fillMaxY = -1;
+    int32_t m_fillSeedX = -1, m_fillSeedY = -1;
     // The decoded colour indexes of an image not read in place; empty else.
     std::vector<uint8_t> m_plane;
     std::string m_strWhyNot;
