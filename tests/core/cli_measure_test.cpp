@@ -166,6 +166,31 @@ TEST_F(CliTest, AnyPixelOfTheParticleGivesItsFileAndItsAllRow)
     EXPECT_NE(text.out.find("traced from  199,378"), std::string::npos) << text.out.substr(0, 400);
 }
 
+// The samples' graph files as committed: made once, clicked on each
+// particle's seed, and expected byte for byte from the README's clicks.
+TEST_F(CliTest, SamplesGiveTheirGoldenGraphFiles)
+{
+    const std::string dir = std::string(ZANDRY_SOURCE_DIR);
+    const struct {
+        const char* golden;
+        const char* image;
+        const char* options;
+    } cases[] = {
+        {"koch4.gra", "koch4.bmp", "--seed 200,200"},
+        {"aggregate.gra", "aggregate.bmp", "--seed 150,150 --limits 0,0.6,100"},
+        {"disc.gra", "disc.bmp", "--seed 64,64 --methods box,mass --no-area"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const RunResult r =
+            Run("'" + dir + "/samples/" + c.image + "' " + c.options + " -o '" + Path("g.gra") + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string want = Slurp(dir + "/tests/golden/" + c.golden);
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(Slurp(Path("g.gra")) == want) << "differs from tests/golden/" << c.golden;
+    }
+}
+
 TEST_F(CliTest, JsonReportHoldsTheRecordExactly)
 {
     const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
