@@ -150,15 +150,15 @@ void CRunCover::Build(const std::vector<FillRun>& runs, int32_t x0, int32_t y0, 
             const Span* qe = k + 1 < nBelow ? below.spans.data() + below.start[k + 2] : pe;
             // Merge the two sorted lists, joining spans that overlap or touch.
             while (p < pe || q < qe) {
-                Span next;
+                Span span;
                 if (q >= qe || (p < pe && p->a <= q->a))
-                    next = *p++;
+                    span = *p++;
                 else
-                    next = *q++;
-                if (up.spans.size() > up.start.back() && up.spans.back().e >= next.a)
-                    up.spans.back().e = std::max(up.spans.back().e, next.e);
+                    span = *q++;
+                if (up.spans.size() > up.start.back() && up.spans.back().e >= span.a)
+                    up.spans.back().e = std::max(up.spans.back().e, span.e);
                 else
-                    up.spans.push_back(next);
+                    up.spans.push_back(span);
             }
             up.start.push_back(uint32_t(up.spans.size()));
         }
