@@ -188,8 +188,14 @@ TEST_F(CliFitTest, SvgPagesForTheMeasuredMethods)
 
 TEST_F(CliFitTest, RangesBeyondTheStepsDrawAndPrintNoLine)
 {
-    const RunResult r = Run(kKoch + " --limits 0,0.5,10 --methods box --fit 2:65236 --svg '" + Path("k") + "'");
+    const RunResult r = Run(kKoch + " --limits 0,0.5,10 --methods box --fit 2:65236 --svg '" + Path("k") + "' -o '" +
+                            Path("k.gra") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
+    // The file holds the range as given and printed, and it fits nothing there either.
+    const GRAPHDATA d = Measured(Path("k.gra"));
+    EXPECT_EQ(d.xLine1From[2], 2);
+    EXPECT_EQ(d.xLine1To[2], 65236);
+    EXPECT_FALSE(FitLine(d, 2, 1));
     EXPECT_NE(r.out.find("fit          page 2 (box counting), line 1 over steps 2 to 65236: no line\n"),
               std::string::npos)
         << r.out;
