@@ -54,8 +54,8 @@ void CGraphDoc::ResolvePendingLineEnds()
             if (!pShowing && pGraphView->m_nPage == nPage)
                 pShowing = pGraphView;
         }
-        // The clicks were made in a view showing the page; should it have
-        // turned to another page since, its window is still the best guess.
+        // When no view shows the page any more (the clicked one has turned
+        // to another), the first view's window stands in for it.
         if (CGraphView* pView = pShowing ? pShowing : pFirst)
             pView->ResolvePendingEndsAsDrawn(nPage);
     }
