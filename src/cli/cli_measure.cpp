@@ -115,6 +115,10 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     image.traceSeedX = analysis.TraceSeedX();
     image.traceSeedY = image.height - 1 - analysis.TraceSeedY();
 
+    // The lines go into the record before the save, so that the graph file
+    // keeps them; without --fit nothing changes and the file is as before.
+    ApplyFits(opts.fits, &data);
+
     // A graph stream sent to standard output is left alone there: a report
     // after it would make it unreadable.
     const bool streamOnStdout = !opts.outGra.empty() && IsStandardOutput(opts.outGra);
@@ -128,9 +132,6 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         }
     }
 
-    // Lines and drawings come after the save: the graph file holds the
-    // measurement as the analysis made it.
-    ApplyFits(opts.fits, &data);
     if (!opts.svgPrefix.empty()) {
         std::string error;
         if (!WriteSvgPages(opts.svgPrefix, opts.pageWidth, opts.pageHeight, &data, &error))

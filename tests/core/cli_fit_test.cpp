@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "core/graph/graph_stream.h"
 #include "core/platform/file.h"
 #include "core/render/graph_page.h"
+#include "core/render/line_texts.h"
 #include "render_fixtures.h"
 
 namespace {
@@ -68,48 +71,90 @@ protected:
     std::string m_dir;
 };
 
-// The four rows a page draws for a line are its last texts, after the captions.
-std::vector<std::string> DrawnRows(GRAPHDATA d, int page, int lines, int32_t from1, int32_t to1, int32_t from2,
-                                   int32_t to2)
+// The four rows of every line a page draws, as the page draws them from the
+// record as it stands.
+std::vector<std::string> PageRows(const GRAPHDATA& d, int page)
 {
-    d.nLines[page] = lines;
-    d.xLine1From[page] = from1;
-    d.xLine1To[page] = to1;
-    d.xLine2From[page] = from2;
-    d.xLine2To[page] = to2;
     const std::vector<std::string> texts = TextsOf(PrimsOf<PrimText>(DrawGraphPage(d, page, {1000, 700, false})));
-    const size_t n = 4 * size_t(lines);
+    const size_t n = 4 * size_t(d.nLines[page]);
     return texts.size() < n ? std::vector<std::string>{} : std::vector<std::string>(texts.end() - n, texts.end());
 }
 
-TEST_F(CliFitTest, PrintedRowsAreTheRowsThePagesDraw)
+TEST_F(CliFitTest, TheGraphFileKeepsTheLinesTheReportPrints)
 {
     const RunResult r = Run(kKoch + " --fit 0:49 --fit 10:30 -o '" + Path("k.gra") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const GRAPHDATA d = Measured(Path("k.gra"));
-    EXPECT_EQ(d.nLines[1], 0) << "the graph file holds the measurement without lines";
     const char* methods[] = {"", "hybrid", "box counting", "covering set"};
     for (int page = 1; page <= 3; ++page) {
-        const std::vector<std::string> rows = DrawnRows(d, page, 2, 0, 49, 10, 30);
-        ASSERT_EQ(rows.size(), 8u) << "page " << page;
+        SCOPED_TRACE("page " + std::to_string(page));
+        // Both lines as step indices, as given.
+        EXPECT_EQ(d.nLines[page], 2);
+        EXPECT_EQ(d.xLine1From[page], 0);
+        EXPECT_EQ(d.xLine1To[page], 49);
+        EXPECT_EQ(d.xLine2From[page], 10);
+        EXPECT_EQ(d.xLine2To[page], 30);
+        // The page drawn from the file shows the rows the report printed,
+        // and those are the fits of the record's own lines.
+        const std::vector<std::string> rows = PageRows(d, page);
+        ASSERT_EQ(rows.size(), 8u);
         std::string want;
         for (int line = 1; line <= 2; ++line) {
+            const std::optional<LINEFIT> fit = FitLine(d, page, line);
+            ASSERT_TRUE(fit);
+            const std::array<TEXTROW, 4> texts = LineTexts(*fit, page, line);
             want += "fit          page " + std::to_string(page) + " (" + methods[page] + "), line " +
                     std::to_string(line) + (line == 1 ? " over steps 0 to 49\n" : " over steps 10 to 30\n");
-            for (int j = 0; j < 4; ++j)
-                want += "             " + rows[4 * (line - 1) + j] + "\n";
+            for (int j = 0; j < 4; ++j) {
+                EXPECT_EQ(rows[size_t(4 * (line - 1) + j)], texts[size_t(j)].text);
+                want += "             " + texts[size_t(j)].text + "\n";
+            }
         }
-        EXPECT_NE(r.out.find(want), std::string::npos) << "page " << page << ":\n" << want << "in\n" << r.out;
+        EXPECT_NE(r.out.find(want), std::string::npos) << want << "in\n" << r.out;
     }
+    EXPECT_EQ(d.nLines[0], 0);
     EXPECT_NE(r.out.find("LINE 2"), std::string::npos);
+}
+
+TEST_F(CliFitTest, OneFitStoresLineOneOnTheMeasuredPagesOnly)
+{
+    const RunResult r = Run(kKoch + " --methods hybrid,mass --fit 5:20 -o '" + Path("k.gra") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const GRAPHDATA d = Measured(Path("k.gra"));
+    const int32_t want[4][5] = {// nLines, line 1, line 2
+                                {0, 0, 0, 0, 0},
+                                {1, 5, 20, 0, 0},
+                                {0, 0, 0, 0, 0},
+                                {1, 5, 20, 0, 0}};
+    for (int page = 0; page <= 3; ++page) {
+        const int32_t got[5] = {d.nLines[page], d.xLine1From[page], d.xLine1To[page], d.xLine2From[page],
+                                d.xLine2To[page]};
+        EXPECT_TRUE(std::equal(got, got + 5, want[page])) << "page " << page;
+    }
+    EXPECT_EQ(PageRows(d, 3).size(), 4u);
+}
+
+TEST_F(CliFitTest, WithoutFitTheFileIsTheMeasurementAlone)
+{
+    ASSERT_EQ(Run(kKoch + " -o '" + Path("plain.gra") + "'").status, 0);
+    ASSERT_EQ(Run(kKoch + " --fit 0:49 --fit 10:30 -o '" + Path("fit.gra") + "'").status, 0);
+    const std::string plain = Slurp(Path("plain.gra"));
+    std::string fit = Slurp(Path("fit.gra"));
+    // The same bytes once the lines' header words and the block are taken away.
+    ASSERT_EQ(fit.size(), plain.size() + 80);
+    EXPECT_EQ(fit.substr(plain.size(), 4), "ZFIT");
+    fit.resize(plain.size());
+    std::fill(fit.begin() + 48, fit.begin() + 74, '\0');
+    EXPECT_EQ(fit, plain);
+    EXPECT_EQ(plain.size(), GraphStreamSize(Measured(Path("plain.gra"))));
 }
 
 TEST_F(CliFitTest, JsonCarriesTheFigures)
 {
     const RunResult r = Run(kKoch + " --methods box --fit 3:40 --format json -o '" + Path("k.gra") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> rows = DrawnRows(Measured(Path("k.gra")), 2, 1, 3, 40, 0, 0);
+    const std::vector<std::string> rows = PageRows(Measured(Path("k.gra")), 2);
     ASSERT_EQ(rows.size(), 4u);
     std::string want = "\"rows\":[";
     for (int j = 0; j < 4; ++j)
@@ -143,8 +188,14 @@ TEST_F(CliFitTest, SvgPagesForTheMeasuredMethods)
 
 TEST_F(CliFitTest, RangesBeyondTheStepsDrawAndPrintNoLine)
 {
-    const RunResult r = Run(kKoch + " --limits 0,0.5,10 --methods box --fit 2:65236 --svg '" + Path("k") + "'");
+    const RunResult r = Run(kKoch + " --limits 0,0.5,10 --methods box --fit 2:65236 --svg '" + Path("k") + "' -o '" +
+                            Path("k.gra") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
+    // The file holds the range as given and printed, and it fits nothing there either.
+    const GRAPHDATA d = Measured(Path("k.gra"));
+    EXPECT_EQ(d.xLine1From[2], 2);
+    EXPECT_EQ(d.xLine1To[2], 65236);
+    EXPECT_FALSE(FitLine(d, 2, 1));
     EXPECT_NE(r.out.find("fit          page 2 (box counting), line 1 over steps 2 to 65236: no line\n"),
               std::string::npos)
         << r.out;

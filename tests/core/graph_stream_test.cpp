@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cstring>
 
+#include "core/graph/crc32.h"
 #include "core/graph/graph_stream.h"
+#include "core/graph/line_ends_block.h"
+#include "core/numerics/line_fit.h"
 
 namespace {
 
@@ -115,7 +119,17 @@ TEST(GraphStream, AnyNonZeroFlagCounts)
     EXPECT_FALSE(back.pMass);
 }
 
-TEST(GraphStream, OnlyTheFirstLineEndsTravel)
+// The stream as files were written before the line-ends block: the block,
+// when there is one, cut off.
+Bytes WithoutBlock(const GRAPHDATA& d)
+{
+    Bytes b = Stream(d);
+    if (GraphHasLines(d))
+        b.resize(b.size() - kLineEndsBlockBytes);
+    return b;
+}
+
+TEST(GraphStream, OnlyTheFirstLineEndsTravelInTheHeader)
 {
     struct Case {
         const char* name;
@@ -137,7 +151,7 @@ TEST(GraphStream, OnlyTheFirstLineEndsTravel)
         d.nLines[c.page] = 2;
         GRAPHDATA opened;
         GraphDataInit(&opened);
-        ASSERT_TRUE(ReadInto(&opened, Stream(d)));
+        ASSERT_TRUE(ReadInto(&opened, WithoutBlock(d)));
         EXPECT_EQ(opened.xLine1From[c.page], c.afterOpen);
         EXPECT_EQ(opened.nLines[c.page], 2);
         EXPECT_EQ(opened.xLine1To[1], 0);
@@ -158,6 +172,190 @@ TEST(GraphStream, PasteKeepsTheTargetsOwnLineEnds)
     EXPECT_EQ(target.xLine1To[1], 7);
     EXPECT_EQ(target.xLine2From[3], 3);
     EXPECT_EQ(uint32_t(target.xLine1From[2]), 0xABCD2345u);
+}
+
+using Ends = std::array<int32_t, 16>;
+
+// xLine1From[0..3], xLine1To[0..3], xLine2From[0..3], xLine2To[0..3].
+Ends EndsOf(const GRAPHDATA& d)
+{
+    Ends e{};
+    const int32_t* rows[4] = {d.xLine1From, d.xLine1To, d.xLine2From, d.xLine2To};
+    for (int r = 0; r < 4; ++r)
+        for (int p = 0; p < 4; ++p)
+            e[size_t(4 * r + p)] = rows[r][p];
+    return e;
+}
+
+// A record whose every end slot holds a value of its own.
+GRAPHDATA WithOwnEnds(int32_t base)
+{
+    GRAPHDATA d = Sample();
+    for (int p = 0; p < 4; ++p) {
+        d.xLine1From[p] = base + p;
+        d.xLine1To[p] = base + 10 + p;
+        d.xLine2From[p] = base + 20 + p;
+        d.xLine2To[p] = base + 30 + p;
+    }
+    return d;
+}
+
+TEST(Crc32, StandardCheckValue)
+{
+    const char* text = "123456789";
+    EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(text), 9), 0xCBF43926u);
+    EXPECT_EQ(Crc32(nullptr, 0), 0u);
+}
+
+TEST(GraphStream, LinesOnEachPageTravelWholeInTheBlock)
+{
+    // Sample() has 3 steps: ends at 0 and at nSteps - 1, both lines, and
+    // values the header alone would lose or cut.
+    struct Case {
+        const char* name;
+        int page;
+        int lines;
+        int32_t from1, to1, from2, to2;
+    };
+    const Case cases[] = {
+        {"page 1, one line", 1, 1, 0, 2, 0, 0},
+        {"page 2, two lines, beyond 16 bits", 2, 2, 70000, 2, 0, 1},
+        {"page 2, pending end", 2, 1, -300, -40, 0, 0},
+        {"page 3, two lines", 3, 2, 0, 2, 1, 2},
+        {"page 0 slots as a foreign stream may set them", 0, 2, 5, 6, 7, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GRAPHDATA d = Sample();
+        d.nLines[c.page] = c.lines;
+        d.xLine1From[c.page] = c.from1;
+        d.xLine1To[c.page] = c.to1;
+        d.xLine2From[c.page] = c.from2;
+        d.xLine2To[c.page] = c.to2;
+        const Bytes b = Stream(d);
+        const size_t arrays = 126 - 74;
+        ASSERT_EQ(b.size(), 74 + arrays + 80);
+        EXPECT_EQ(GraphStreamSize(d), b.size());
+        // The block: tag, version, length, the ends in slot order, checksum.
+        const size_t at = 74 + arrays;
+        EXPECT_EQ(std::string(b.begin() + at, b.begin() + at + 4), "ZFIT");
+        EXPECT_EQ(U32(b, at + 4), 1u);
+        EXPECT_EQ(U32(b, at + 8), 64u);
+        const Ends want = EndsOf(d);
+        for (size_t i = 0; i < 16; ++i)
+            EXPECT_EQ(int32_t(U32(b, at + 12 + 4 * i)), want[i]) << "end " << i;
+        EXPECT_EQ(U32(b, at + 76), Crc32(&b[at], 76));
+
+        for (const bool bPaste : {false, true}) {
+            GRAPHDATA back = bPaste ? WithOwnEnds(900) : GRAPHDATA{};
+            if (!bPaste)
+                GraphDataInit(&back);
+            ASSERT_TRUE(ReadInto(&back, b));
+            EXPECT_EQ(EndsOf(back), want) << (bPaste ? "paste" : "open");
+            EXPECT_EQ(back.nLines[c.page], c.lines);
+            EXPECT_EQ(Stream(back), b);
+        }
+    }
+}
+
+TEST(GraphStream, WithoutLinesTheStreamIsTheOldOne)
+{
+    // Ends in every slot but no page with lines: nothing is appended.
+    const GRAPHDATA d = WithOwnEnds(1);
+    Bytes old(74);
+    std::memcpy(old.data(), &d, 74); // the header is the record's first 74 bytes
+    const Bytes plain = Stream(Sample());
+    old.insert(old.end(), plain.begin() + 74, plain.end());
+    EXPECT_EQ(Stream(d), old);
+    EXPECT_EQ(GraphStreamSize(d), old.size());
+}
+
+TEST(GraphStream, RestoredEndsAtOrBeyondTheStepsDrawNoLine)
+{
+    GRAPHDATA d = Sample(); // 3 steps
+    d.nLines[1] = 2;
+    d.xLine1From[1] = 1;
+    d.xLine1To[1] = 3;
+    d.xLine2From[1] = 3;
+    d.xLine2To[1] = 70000;
+    GRAPHDATA back;
+    GraphDataInit(&back);
+    ASSERT_TRUE(ReadInto(&back, Stream(d)));
+    EXPECT_EQ(back.xLine1To[1], 3);
+    EXPECT_EQ(back.xLine2To[1], 70000);
+    EXPECT_FALSE(FitLine(back, 1, 1));
+    EXPECT_FALSE(FitLine(back, 1, 2));
+    back.xLine1To[1] = 2; // the same record with the end inside the points
+    EXPECT_TRUE(FitLine(back, 1, 1));
+}
+
+TEST(GraphStream, AnUnsoundBlockReadsAsNoBlock)
+{
+    GRAPHDATA d = WithOwnEnds(1);
+    d.nLines[2] = 2;
+    const Bytes good = Stream(d);
+    const size_t at = good.size() - 80;
+    const Bytes bare(good.begin(), good.begin() + long(at));
+    auto flipped = [&](size_t offset) {
+        Bytes b = good;
+        b.at(at + offset) ^= 0x10;
+        return b;
+    };
+    // A block of another version or length, its checksum made to agree.
+    auto rewritten = [&](size_t offset, uint32_t v) {
+        Bytes b = good;
+        for (int i = 0; i < 4; ++i)
+            b.at(at + offset + i) = uint8_t(v >> (8 * i));
+        const uint32_t crc = Crc32(&b[at], 76);
+        for (int i = 0; i < 4; ++i)
+            b.at(at + 76 + i) = uint8_t(crc >> (8 * i));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    std::vector<Case> cases = {
+        {"tag", flipped(0)},
+        {"tag's last letter", flipped(3)},
+        {"version", flipped(4)},
+        {"length", flipped(8)},
+        {"first end", flipped(12)},
+        {"last end", flipped(75)},
+        {"checksum", flipped(76)},
+        {"checksum's last byte", flipped(79)},
+        {"version 2", rewritten(4, 2)},
+        {"length 60", rewritten(8, 60)},
+    };
+    for (const size_t keep : {0, 1, 4, 12, 40, 79})
+        cases.push_back({"cut to its first bytes", Bytes(good.begin(), good.begin() + long(at + keep))});
+
+    GRAPHDATA fromBare = WithOwnEnds(500);
+    ASSERT_TRUE(ReadInto(&fromBare, bare));
+    const Ends own = EndsOf(fromBare);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + std::string(", ") + std::to_string(c.bytes.size()) + " bytes");
+        GRAPHDATA target = WithOwnEnds(500);
+        ASSERT_TRUE(ReadInto(&target, c.bytes));
+        EXPECT_EQ(EndsOf(target), own);
+        EXPECT_EQ(target.nLines[2], 2);
+        EXPECT_EQ(Stream(target), Stream(fromBare));
+    }
+    // The target's own ends stay where the header does not reach.
+    EXPECT_EQ(fromBare.xLine2To[3], 533);
+    EXPECT_EQ(fromBare.xLine1From[1], 2);
+}
+
+TEST(GraphStream, BytesAfterASoundBlockAreIgnored)
+{
+    GRAPHDATA d = WithOwnEnds(1);
+    d.nLines[3] = 1;
+    Bytes b = Stream(d);
+    b.insert(b.end(), {'Z', 'F', 'I', 'T', 9, 9, 9});
+    GRAPHDATA back;
+    GraphDataInit(&back);
+    ASSERT_TRUE(ReadInto(&back, b));
+    EXPECT_EQ(EndsOf(back), EndsOf(d));
 }
 
 TEST(GraphStream, FlagWithoutStepsGivesAnEmptyArray)

@@ -1,10 +1,11 @@
 // The graph stream reader on any bytes, then, on a record it accepts, every
 // page drawn at two window sizes and written as SVG, every line fitted, and
-// the record written back.
+// the record written back and read again.
 #include <cstdint>
 
 #include "core/graph/graph_data.h"
 #include "core/graph/graph_stream.h"
+#include "core/graph/line_ends_block.h"
 #include "core/numerics/line_fit.h"
 #include "core/platform/file.h"
 #include "core/render/graph_page.h"
@@ -43,5 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMemFile out;
     GraphStreamWrite(record, out);
     FUZZ_REQUIRE(out.GetLength() == GraphStreamSize(record));
+    // Read back, a record with lines has every end again, through the
+    // line-ends block; the stream it writes is the same.
+    CMemFile again(out.TakeData());
+    GRAPHDATA back;
+    GraphDataInit(&back);
+    FUZZ_REQUIRE(GraphStreamRead(&back, again));
+    if (GraphHasLines(record))
+        for (int p = 0; p < 4; ++p)
+            FUZZ_REQUIRE(back.xLine1From[p] == record.xLine1From[p] && back.xLine1To[p] == record.xLine1To[p] &&
+                         back.xLine2From[p] == record.xLine2From[p] && back.xLine2To[p] == record.xLine2To[p]);
     return 0;
 }

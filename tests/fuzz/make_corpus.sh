@@ -37,13 +37,15 @@ PY
 { request 25 0 0 0 0 0.3 8; cat "$tmp/disc.bmp"; } >"$out/bitmap_analysis/disc-background"
 
 # Graph files as the tool saves them, one with only some methods, one with a
-# line chosen on the hybrid page (nLines[1] = 1 at byte 52, xLine1From[1] = 2 at 68).
+# line chosen on the hybrid page by hand, without the line-ends block (nLines[1] = 1 at byte 52, xLine1From[1] = 2 at 68).
 "$measure" "$tmp/koch.bmp" --seed 12,12 --limits 0,0.5,12 -o "$out/graph_stream/koch.gra" >/dev/null
 "$measure" "$tmp/aggregate.bmp" --seed 10,10 --limits 0,0.4,6 --methods box -o "$out/graph_stream/aggregate-box.gra" >/dev/null
 "$measure" "$tmp/disc.bmp" --seed 6,6 --limits 0,0.5,8 --no-area -o "$out/graph_stream/disc-lines.gra" >/dev/null
 printf '\001\000\000\000' | dd of="$out/graph_stream/disc-lines.gra" bs=1 seek=52 conv=notrunc status=none
 printf '\002\000\000\000' | dd of="$out/graph_stream/disc-lines.gra" bs=1 seek=68 conv=notrunc status=none
 head -c 100 "$out/graph_stream/koch.gra" >"$out/graph_stream/koch-truncated.gra"
+# Two fitted lines on every method page: the line-ends block follows the arrays.
+"$measure" "$tmp/koch.bmp" --seed 12,12 --limits 0,0.5,12 --fit 0:4 --fit 3:8 -o "$out/graph_stream/koch-fits.gra" >/dev/null
 
 # Limits texts: minimum, maximum and steps on three lines.
 printf '0\n0.5\n50' >"$out/limits_text/default"

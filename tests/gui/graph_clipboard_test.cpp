@@ -83,8 +83,8 @@ void GraphClipboardTest::copyThenPasteIntoFileNewDocument()
     GRAPHDATA data = GraphRecord(30, 12);
     data.nLines[1] = 2;
     data.nLines[2] = 1;
-    data.xLine1From[1] = -300;  // a pending end travels as it is
-    data.xLine1From[2] = 70000; // only its low 16 bits travel
+    data.xLine1From[1] = -300;  // pending: Copy resolves it as the view would draw it
+    data.xLine1From[2] = 70000; // beyond the header's 16 bits: the line-ends block has it whole
     data.xLine1From[3] = 6;
     data.xLine1To[1] = 5;
     data.xLine2From[2] = 3;
@@ -104,10 +104,13 @@ void GraphClipboardTest::copyThenPasteIntoFileNewDocument()
     const GRAPHDATA& d = pTarget->m_graphData;
     QCOMPARE(std::memcmp(&d, &original, 48), 0); // fields 1-12
     QCOMPARE(LineEnds(d).mid(0, 4), (QList<int32_t>{0, 2, 1, 0}));
-    QCOMPARE(d.xLine1From[0], 0);
-    QCOMPARE(d.xLine1From[1], -300);
-    QCOMPARE(d.xLine1From[2], 4464);
-    QCOMPARE(LineEnds(d).mid(4 * 1 + 3), (QList<int32_t>(13, 0))); // xLine1From[3] and the rest
+    // Every end travels, page 1's turned into step indices by the copy.
+    QCOMPARE(LineEnds(d), LineEnds(pSource->m_graphData));
+    QVERIFY(d.xLine1From[1] >= 0 && d.xLine1From[1] <= d.xLine1To[1] && d.xLine1To[1] < d.nSteps);
+    QCOMPARE(d.xLine1From[2], 70000);
+    QCOMPARE(d.xLine1From[3], 6);
+    QCOMPARE(d.xLine2From[2], 3);
+    QCOMPARE(d.xLine2To[3], 9);
     QCOMPARE(d.pContour->size(), size_t(30));
     QCOMPARE(d.pContour->at(7).x, original.pContour->at(7).x);
     QCOMPARE(d.pContour->at(7).y, original.pContour->at(7).y);

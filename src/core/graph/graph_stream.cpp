@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/graph/line_ends_block.h"
+
 namespace {
 
 void PutU32(uint8_t* p, uint32_t v)
@@ -75,7 +77,8 @@ bool Refuse(std::string* pWhy, const char* why)
 
 uint32_t GraphStreamSize(const GRAPHDATA& data)
 {
-    return kGraphHeaderBytes + 8 * Count(data.nContourPts) + 4 * Count(data.nSteps) * uint32_t(1 + SetFlags(data));
+    return kGraphHeaderBytes + 8 * Count(data.nContourPts) + 4 * Count(data.nSteps) * uint32_t(1 + SetFlags(data)) +
+           (GraphHasLines(data) ? kLineEndsBlockBytes : 0);
 }
 
 void GraphStreamWrite(const GRAPHDATA& data, CFile& sink)
@@ -114,6 +117,13 @@ void GraphStreamWrite(const GRAPHDATA& data, CFile& sink)
         WriteFloats(sink, data.pBoxes, steps);
     if (data.bMass)
         WriteFloats(sink, data.pMass, steps);
+    // Only a record with lines gets the block, so every other stream stays
+    // exactly as files have always been.
+    if (GraphHasLines(data)) {
+        uint8_t block[kLineEndsBlockBytes];
+        EncodeLineEndsBlock(data, block);
+        sink.Write(block, sizeof block);
+    }
 }
 
 bool GraphStreamRead(GRAPHDATA* pData, CFile& source, std::string* pWhy)
@@ -157,6 +167,15 @@ bool GraphStreamRead(GRAPHDATA* pData, CFile& source, std::string* pWhy)
         arrays[a] = DecodeFloats(bytes);
     }
 
+    // The line-ends block, when one follows whole and sound; anything else
+    // after the arrays is not ours and is left unread.
+    int32_t ends[16];
+    bool bEnds = false;
+    const uint64_t after = source.GetPosition();
+    if (length > after && length - after >= kLineEndsBlockBytes &&
+        ReadExactly(source, bytes, kLineEndsBlockBytes))
+        bEnds = DecodeLineEndsBlock(bytes.data(), ends);
+
     GraphDataFree(pData);
     pData->bHybrid = w[0];
     pData->bBoxCount = w[1];
@@ -176,6 +195,8 @@ bool GraphStreamRead(GRAPHDATA* pData, CFile& source, std::string* pWhy)
     pData->xLine1From[1] = w[17];
     const uint32_t low = uint32_t(header[72]) | (uint32_t(header[73]) << 8);
     pData->xLine1From[2] = int32_t((uint32_t(pData->xLine1From[2]) & 0xFFFF0000u) | low);
+    if (bEnds)
+        SetLineEnds(pData, ends);
     pData->pContour = std::move(contour);
     pData->pSteps = std::move(arrays[0]);
     pData->pHybrid = std::move(arrays[1]);

@@ -17,9 +17,10 @@ QMimeData* GraphMimeData(const GRAPHDATA& data);
 bool GraphMimeDataHasGraph(const QMimeData* pData);
 
 // Replaces *pTarget with the graph stream of the mime data, by the stream's
-// rules: the header's fields and all arrays are replaced, of xLine1From[2]
-// only the low 16 bits, and the line ends the stream does not carry keep the
-// target's values. The block is read into a private record first, so a
+// rules: the header's fields and all arrays are replaced; a block with the
+// line-ends block replaces every line end, and without it, of xLine1From[2]
+// only the low 16 bits are replaced and the line ends the stream does not
+// carry keep the target's values. The block is read into a private record first, so a
 // missing, short, inconsistent or oversized block leaves *pTarget exactly as
 // it was: false, the reason in *pWhy.
 bool GraphPasteFromMimeData(const QMimeData* pData, GRAPHDATA* pTarget, QString* pWhy = nullptr);

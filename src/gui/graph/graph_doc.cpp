@@ -3,6 +3,7 @@
 #include "core/graph/graph_stream.h"
 #include "core/platform/file.h"
 #include "gui/framework/command_ids.h"
+#include "gui/graph/graph_view.h"
 
 CGraphDoc::CGraphDoc()
 {
@@ -37,6 +38,29 @@ bool CGraphDoc::TakeGraphData(GRAPHDATA* pSource)
     return true;
 }
 
+void CGraphDoc::ResolvePendingLineEnds()
+{
+    for (int nPage = 1; nPage <= 3; ++nPage) {
+        if (m_graphData.nLines[nPage] == 0)
+            continue;
+        CGraphView* pFirst = nullptr;
+        CGraphView* pShowing = nullptr;
+        for (CView* pView : GetViews()) {
+            auto* pGraphView = dynamic_cast<CGraphView*>(pView);
+            if (!pGraphView)
+                continue;
+            if (!pFirst)
+                pFirst = pGraphView;
+            if (!pShowing && pGraphView->m_nPage == nPage)
+                pShowing = pGraphView;
+        }
+        // When no view shows the page any more (the clicked one has turned
+        // to another), the first view's window stands in for it.
+        if (CGraphView* pView = pShowing ? pShowing : pFirst)
+            pView->ResolvePendingEndsAsDrawn(nPage);
+    }
+}
+
 bool CGraphDoc::OnNewDocument()
 {
     return CDocument::OnNewDocument();
@@ -53,6 +77,7 @@ bool CGraphDoc::OnOpenDocument(const QString& path)
 
 bool CGraphDoc::OnSaveDocument(const QString& path)
 {
+    ResolvePendingLineEnds();
     return WriteDocumentFile(path, [this](CFile& file) {
                GraphStreamWrite(m_graphData, file);
                return true;

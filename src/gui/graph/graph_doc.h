@@ -16,6 +16,13 @@ public:
     // moved.
     bool TakeGraphData(GRAPHDATA* pSource);
 
+    // Turns the pending line ends of every page with lines into step
+    // indices, each page through the window of a view showing it (else the
+    // first view), exactly as drawing would; the modified flag stays. Save
+    // and Copy call it, so that a file or block made straight after a pick
+    // holds indices rather than click positions.
+    void ResolvePendingLineEnds();
+
     bool OnNewDocument() override;
     // A stream that is short, lying or hostile opens nothing: "Failed to
     // open document.".

@@ -38,6 +38,9 @@ public:
     void OnGraphEditor();
     // A click during a pick stores minus its x as the next pending end.
     void OnLButtonDown(const QPoint& point);
+    // Turns the pending line ends of page nPage into step indices through
+    // this view's window, as its next drawing of the page would.
+    void ResolvePendingEndsAsDrawn(int nPage);
 
     // Edit Copy: enabled exactly when the record holds a measurement.
     bool CanCopy() const override { return OnUpdateCopyGraph(); }

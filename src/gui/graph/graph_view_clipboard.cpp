@@ -27,6 +27,8 @@ void CGraphView::OnCopyGraph()
     if (!pDoc)
         return;
     CWaitCursor wait;
+    // The block carries step indices, as a drawing of the page leaves them.
+    pDoc->ResolvePendingLineEnds();
     QClipboard* pClipboard = QGuiApplication::clipboard();
     // Out of memory for the block leaves the clipboard empty, not stale.
     if (QMimeData* pData = GraphMimeData(pDoc->m_graphData))
