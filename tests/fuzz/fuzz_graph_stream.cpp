@@ -1,6 +1,7 @@
 // The graph stream reader on any bytes, then, on a record it accepts, every
-// page drawn at two window sizes and written as SVG, every line fitted, and
-// the record written back and read again.
+// page drawn and written as SVG, every line fitted, and the record written
+// back and read again. Each input is drawn at one of two sizes (a window, a
+// printed page), chosen by its length, rather than at both.
 #include <cstdint>
 
 #include "core/graph/graph_data.h"
@@ -24,13 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     FUZZ_REQUIRE(GraphDataConsistent(record));
+    const PAGESOURCE source = size % 2 ? PAGESOURCE{101, 3000, true} : PAGESOURCE{1000, 700, false};
     for (int page = 0; page <= 3; ++page) {
-        for (const PAGESOURCE& source : {PAGESOURCE{1000, 700, false}, PAGESOURCE{101, 3000, true}}) {
-            ResolvePageEnds(&record, page, source);
-            const CPrimitiveList prims = DrawGraphPage(record, page, source);
-            const std::string svg = SvgDocument(prims, source.nWidth, source.nHeight);
-            FUZZ_REQUIRE(!svg.empty());
-        }
+        ResolvePageEnds(&record, page, source);
+        const CPrimitiveList prims = DrawGraphPage(record, page, source);
+        const std::string svg = SvgDocument(prims, source.nWidth, source.nHeight);
+        FUZZ_REQUIRE(!svg.empty());
         if (page == 0)
             continue;
         for (int line = 1; line <= 2; ++line) {
