@@ -394,6 +394,14 @@ private slots:
         QCOMPARE(shown.Count(QStringLiteral("LimitsDlg")), 0);
         QVERIFY(GraphDocuments().empty());
         QVERIFY(m_app->Boxes().Texts().isEmpty());
+        // The next click that measures leaves nothing of it behind.
+        m_pView->m_bAttributesDefault = 1;
+        m_pView->m_nParticleColor = 255;
+        m_pView->m_bLimitsDefault = 1;
+        Arm(m_pView);
+        ClickPixel(m_pView, kParticle);
+        QCOMPARE(int(GraphDocuments().size()), 1);
+        QCOMPARE(StatusText(), QString());
     }
 
     void attributesShowTheClickedPixelAndTheChoiceInForce()

@@ -158,6 +158,7 @@ void CZandryView::OnLButtonDown(const QPoint& point)
         return;
     m_bArmed = 0; // one arming serves one click
     OnSetCursor();
+    SetStatusText(QString()); // what an earlier click said is over
     m_ptDialog = viewport()->mapToGlobal(point);
 
     const QPoint scroll = GetScrollPosition();
