@@ -57,6 +57,15 @@ private slots:
                                                << QStringList{"0.1235", "0.5000", "50"};
         QTest::newRow("as typed") << " 0.05" << "5e-1" << "+200" << 0.05f << 0.5f << 200
                                   << QStringList{"0.0500", "0.5000", "200"};
+        // A comma is read as the decimal mark.
+        QTest::newRow("comma") << "0,3" << "0,35" << "50" << 0.3f << 0.35f << 50
+                               << QStringList{"0.3000", "0.3500", "50"};
+        QTest::newRow("point and comma alike") << "0.3" << "0,3" << "7" << 0.3f << 0.3f << 7
+                                               << QStringList{"0.3000", "0.3000", "7"};
+        QTest::newRow("comma, swapped and clamped") << "0,7" << ",05" << "5,9" << 0.05f << 0.6f << 5
+                                                    << QStringList{"0.0500", "0.6000", "5"};
+        QTest::newRow("comma, eight characters read") << "0,123456789" << "0,5" << "50" << 0.123456f << 0.5f << 50
+                                                      << QStringList{"0.1235", "0.5000", "50"};
     }
     void typedLimitsAreCorrected()
     {

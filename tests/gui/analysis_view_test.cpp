@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include "gui/analysis/hand_cursor.h"
 #include "gui/analysis/limits_dlg.h"
 #include "gui/app/zandry_app.h"
+#include "gui/framework/status_text.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/image/zandry_doc.h"
 #include "gui/image/zandry_view.h"
@@ -354,6 +356,106 @@ private slots:
         QCOMPARE(m_pView->m_nSteps, 50);
         QVERIFY(GraphDocuments().empty());
         QCOMPARE(m_pView->m_bArmed, 0);
+    }
+
+    void aClickOffTheParticleSaysWhy_data()
+    {
+        QTest::addColumn<QPoint>("pixel");    // as displayed; x beyond the image: the handler is called
+        QTest::addColumn<int>("particle");    // 0: BLACK particle chosen in the dialog, else set as default
+        QTest::addColumn<QString>("said");
+        QTest::newRow("grey") << kGrey << 255 << "pixel 30,5 has value 100; the particle value is 255";
+        QTest::newRow("background") << kBackground << 255 << "pixel 2,20 has value 0; the particle value is 255";
+        QTest::newRow("scrolled") << kFarCorner << 255 << "pixel 1100,900 has value 42; the particle value is 255";
+        QTest::newRow("black particle chosen") << kParticle << 0 << "pixel 10,10 has value 255; the particle value is 0";
+        QTest::newRow("outside the image") << QPoint(kWidth + 3, 4) << 255 << "the click at 1203,4 is outside the image";
+    }
+    void aClickOffTheParticleSaysWhy()
+    {
+        QFETCH(QPoint, pixel);
+        QFETCH(int, particle);
+        QFETCH(QString, said);
+        CShowWatch shown;
+        if (particle != 0) {
+            m_pView->m_bAttributesDefault = 1;
+            m_pView->m_nParticleColor = particle;
+        } else {
+            WhenModal<CAttributesDlg>([](CAttributesDlg* p) {
+                QTest::mouseClick(p->m_btnBlack, Qt::LeftButton);
+                p->accept();
+            });
+        }
+        Arm(m_pView);
+        if (pixel.x() < kWidth)
+            ClickPixel(m_pView, pixel);
+        else
+            m_pView->OnLButtonDown(pixel - m_pView->GetScrollPosition());
+        QCOMPARE(StatusText(), said);
+        QCOMPARE(m_pView->m_bArmed, 0);
+        QCOMPARE(shown.Count(QStringLiteral("LimitsDlg")), 0);
+        QVERIFY(GraphDocuments().empty());
+        QVERIFY(m_app->Boxes().Texts().isEmpty());
+        // The next click that measures leaves nothing of it behind.
+        m_pView->m_bAttributesDefault = 1;
+        m_pView->m_nParticleColor = 255;
+        m_pView->m_bLimitsDefault = 1;
+        Arm(m_pView);
+        ClickPixel(m_pView, kParticle);
+        QCOMPARE(int(GraphDocuments().size()), 1);
+        QCOMPARE(StatusText(), QString());
+    }
+
+    void attributesShowTheClickedPixelAndTheChoiceInForce()
+    {
+        struct Seen {
+            QString pixel;
+            bool bPixelShown = false;
+            bool bSwatchShown = false;
+            QColor swatch;
+            bool bWhite = false, bBlack = false;
+        };
+        auto look = [](CAttributesDlg* p) {
+            Seen s;
+            s.bPixelShown = p->m_lblPixel->isVisible();
+            s.pixel = p->m_lblPixel->text();
+            s.bSwatchShown = p->m_lblSwatch->isVisible();
+            const QImage grab = p->m_lblSwatch->grab().toImage();
+            s.swatch = grab.pixelColor(grab.width() / 2, grab.height() / 2);
+            s.bWhite = p->m_btnWhite->isChecked();
+            s.bBlack = p->m_btnBlack->isChecked();
+            p->reject();
+            return s;
+        };
+        Seen s;
+        // A click shows the pixel read, in its palette colour (a grey ramp).
+        Arm(m_pView);
+        WhenModal<CAttributesDlg>([&](CAttributesDlg* p) { s = look(p); });
+        ClickPixel(m_pView, kGrey);
+        QVERIFY(s.bPixelShown && s.bSwatchShown);
+        QCOMPARE(s.pixel, QStringLiteral("Clicked pixel value: 100"));
+        QCOMPARE(s.swatch, QColor(100, 100, 100));
+        QVERIFY(!s.bWhite && !s.bBlack); // 100 on 0 is neither choice
+
+        Arm(m_pView);
+        WhenModal<CAttributesDlg>([&](CAttributesDlg* p) { s = look(p); });
+        ClickPixel(m_pView, kSpeck);
+        QCOMPARE(s.pixel, QStringLiteral("Clicked pixel value: 255"));
+        QCOMPARE(s.swatch, QColor(255, 255, 255));
+        QVERIFY(s.bWhite && !s.bBlack); // OK would make 255 on 0 the particle
+
+        // From the menu: no pixel, the choice the view holds checked.
+        const struct {
+            int32_t particle, background;
+            bool bWhite, bBlack;
+        } held[] = {{255, 0, true, false}, {0, 255, false, true}, {37, 12, false, false}};
+        for (const auto& h : held) {
+            m_pView->m_nParticleColor = h.particle;
+            m_pView->m_nBackgroundColor = h.background;
+            WhenModal<CAttributesDlg>([&](CAttributesDlg* p) { s = look(p); });
+            m_pView->OnImageAttributes();
+            QVERIFY(!s.bPixelShown && !s.bSwatchShown);
+            QCOMPARE(s.bWhite, h.bWhite);
+            QCOMPARE(s.bBlack, h.bBlack);
+        }
     }
 
     void aDegenerateParticleSaysWhyAndOpensNoGraph()

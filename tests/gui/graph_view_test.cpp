@@ -18,6 +18,7 @@
 #include "gui/graph/graph_menu.h"
 #include "gui/graph/graph_view.h"
 #include "support/graph_records.h"
+#include "support/graph_view_driver.h"
 #include "support/modal_driver.h"
 #include "support/popup_driver.h"
 #include "support/test_app.h"
@@ -46,28 +47,6 @@ QList<bool> EnabledItems(const QMenu* pMenu)
         if (!pAction->isSeparator())
             enabled.append(pAction->isEnabled());
     return enabled;
-}
-
-// Runs the editor of the view, answering it with `answer` once it is up.
-void RunEditor(CGraphView* pView, std::function<void(CGraphEditDlg*)> answer)
-{
-    WhenModal<CGraphEditDlg>(std::move(answer));
-    pView->OnGraphEditor();
-}
-
-// A shown graph window of a usable size, its view ready for clicks.
-CGraphView* ShownView(CTestApp& app, CGraphDoc* pDoc)
-{
-    CGraphView* pView = GraphViewOf(pDoc);
-    app.Frame()->resize(900, 700);
-    app.Frame()->show();
-    for (QMdiSubWindow* pSub : app.Frame()->GetMdiArea()->subWindowList())
-        if (pSub->isAncestorOf(pView))
-            pSub->showMaximized();
-    if (!QTest::qWaitForWindowExposed(app.Frame()))
-        return nullptr;
-    CTestApp::Settle();
-    return pView;
 }
 
 int32_t* EndField(GRAPHDATA& d, int nEnd, int nPage)
@@ -143,7 +122,7 @@ void GraphViewTest::rightClickShowsMenuAtClickAndSwitchesPage()
 {
     CTestApp app;
     CGraphDoc* pDoc = NewGraphDocWith(GraphRecord(12, 5));
-    CGraphView* pView = ShownView(app, pDoc);
+    CGraphView* pView = ShownGraphView(app, pDoc);
     QVERIFY(pView);
     QCOMPARE(pView->m_nPage, 0);
     QCOMPARE(pView->m_nLines, 1);
@@ -174,10 +153,10 @@ void GraphViewTest::rightClickDuringPickGraysEverything()
 {
     CTestApp app;
     CGraphDoc* pDoc = NewGraphDocWith(GraphRecord(12, 5));
-    CGraphView* pView = ShownView(app, pDoc);
+    CGraphView* pView = ShownGraphView(app, pDoc);
     QVERIFY(pView);
     pView->OnHybridPage();
-    RunEditor(pView, [](CGraphEditDlg* pDlg) { pDlg->GetOk()->click(); });
+    RunGraphEditor(pView, [](CGraphEditDlg* pDlg) { pDlg->GetOk()->click(); });
     QCOMPARE(pView->m_nPickState, 1);
 
     QList<bool> enabled;
@@ -197,7 +176,7 @@ void GraphViewTest::emptyDocumentGraysMenuAndDrawsNothing()
 {
     CTestApp app;
     CGraphDoc* pDoc = NewGraphDoc(); // File New
-    CGraphView* pView = ShownView(app, pDoc);
+    CGraphView* pView = ShownGraphView(app, pDoc);
     QVERIFY(pView);
     QList<bool> enabled;
     WhenPopup([&](QMenu* pMenu) {
@@ -242,7 +221,7 @@ void GraphViewTest::pickStates()
     QFETCH(QList<bool>, redraws);
     CTestApp app;
     CGraphDoc* pDoc = NewGraphDocWith(GraphRecord(40, 20));
-    CGraphView* pView = ShownView(app, pDoc);
+    CGraphView* pView = ShownGraphView(app, pDoc);
     QVERIFY(pView);
     pView->OnBoxCountPage();
     CTestApp::Settle();
@@ -255,7 +234,7 @@ void GraphViewTest::pickStates()
     d.xLine2To[page] = 9;
     const int lines = choice == 2 ? 2 : 1;
 
-    RunEditor(pView, [choice](CGraphEditDlg* pDlg) {
+    RunGraphEditor(pView, [choice](CGraphEditDlg* pDlg) {
         if (choice == 1)
             QTest::mouseClick(pDlg->GetOneLine(), Qt::LeftButton);
         if (choice == 2)
@@ -308,10 +287,10 @@ void GraphViewTest::clickAtZeroStoresStepIndex()
 {
     CTestApp app;
     CGraphDoc* pDoc = NewGraphDocWith(GraphRecord(40, 20));
-    CGraphView* pView = ShownView(app, pDoc);
+    CGraphView* pView = ShownGraphView(app, pDoc);
     QVERIFY(pView);
     pView->OnHybridPage();
-    RunEditor(pView, [](CGraphEditDlg* pDlg) { pDlg->GetOk()->click(); });
+    RunGraphEditor(pView, [](CGraphEditDlg* pDlg) { pDlg->GetOk()->click(); });
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, QPoint(0, 100));
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, QPoint(400, 100));
     CTestApp::Settle();
@@ -334,7 +313,7 @@ void GraphViewTest::twoLinesThenCancel()
     d.xLine2To[3] = 8;
     const QByteArray before = GraphBytes(d);
 
-    RunEditor(pView, [](CGraphEditDlg* pDlg) {
+    RunGraphEditor(pView, [](CGraphEditDlg* pDlg) {
         QTest::mouseClick(pDlg->GetTwoLines(), Qt::LeftButton);
         pDlg->GetCancel()->click();
     });
@@ -348,7 +327,7 @@ void GraphViewTest::twoLinesThenCancel()
     QVERIFY(!pDoc->IsModified());
 
     // The next OK without a click picks two lines.
-    RunEditor(pView, [](CGraphEditDlg* pDlg) { pDlg->GetOk()->click(); });
+    RunGraphEditor(pView, [](CGraphEditDlg* pDlg) { pDlg->GetOk()->click(); });
     QCOMPARE(pView->m_nPickState, 1);
     QCOMPARE(d.nLines[3], 2);
     QCOMPARE(d.xLine2From[3], 4);
@@ -388,7 +367,7 @@ void GraphViewTest::editorDialogLayoutAndPlace()
     QString title = "?";
     QRect frame, screen;
     QWidget* pOwner = nullptr;
-    RunEditor(pView, [&](CGraphEditDlg* pDlg) {
+    RunGraphEditor(pView, [&](CGraphEditDlg* pDlg) {
         title = pDlg->windowTitle();
         pOwner = pDlg->parentWidget();
         checked = pDlg->GetOneLine()->isChecked() || pDlg->GetTwoLines()->isChecked();
@@ -420,7 +399,7 @@ void GraphViewTest::editorDialogLayoutAndPlace()
     // In a corner of the screen the dialog stays wholly on it.
     QCursor::setPos(screen.bottomRight());
     QRect placed;
-    RunEditor(pView, [&](CGraphEditDlg* pDlg) {
+    RunGraphEditor(pView, [&](CGraphEditDlg* pDlg) {
         placed = pDlg->frameGeometry();
         pDlg->reject();
     });
@@ -486,11 +465,11 @@ void GraphViewTest::pickCursors()
     // The view shows the cursor of its pick state over the client area, and
     // the window's own cursor once the pick is over.
     CGraphDoc* pDoc = NewGraphDocWith(GraphRecord(40, 20));
-    CGraphView* pView = ShownView(app, pDoc);
+    CGraphView* pView = ShownGraphView(app, pDoc);
     QVERIFY(pView);
     pView->OnHybridPage();
     QVERIFY(!pView->viewport()->testAttribute(Qt::WA_SetCursor));
-    RunEditor(pView, [](CGraphEditDlg* pDlg) { pDlg->GetOk()->click(); });
+    RunGraphEditor(pView, [](CGraphEditDlg* pDlg) { pDlg->GetOk()->click(); });
     const QImage first = GraphPickCursor(1).bitmap().toImage();
     QCOMPARE(pView->viewport()->cursor().bitmap().toImage(), first);
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
@@ -520,7 +499,7 @@ void GraphViewTest::twoViewsKeepTheirOwnPages()
     QCOMPARE(pSecond->m_nPage, 2);
 
     // Picking state and lines choice are the second view's alone as well.
-    RunEditor(pSecond, [](CGraphEditDlg* pDlg) {
+    RunGraphEditor(pSecond, [](CGraphEditDlg* pDlg) {
         QTest::mouseClick(pDlg->GetTwoLines(), Qt::LeftButton);
         pDlg->GetOk()->click();
     });

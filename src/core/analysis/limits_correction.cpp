@@ -47,12 +47,15 @@ float ReadLimitFloat(const char* text)
     const std::string s = FirstChars(text);
     size_t i = SkipSpace(s);
     const bool negative = TakeSign(s, &i);
-    // The number part: digits, optional point and digits, optional exponent.
+    // The number part: digits, optional decimal mark and digits, optional exponent.
     size_t j = i;
     size_t digits = 0;
     while (IsDigitAt(s, j))
         ++j, ++digits;
-    if (j < s.size() && s[j] == '.') {
+    // A comma is read as the decimal mark too, as typed where it is one.
+    size_t mark = std::string::npos;
+    if (j < s.size() && (s[j] == '.' || s[j] == ',')) {
+        mark = j;
         ++j;
         while (IsDigitAt(s, j))
             ++j, ++digits;
@@ -68,8 +71,11 @@ float ReadLimitFloat(const char* text)
             j = k;
         }
     }
+    std::string number = s.substr(i, j - i);
+    if (mark != std::string::npos)
+        number[mark - i] = '.';
     double value = 0.0;
-    if (std::from_chars(s.data() + i, s.data() + j, value).ec == std::errc::result_out_of_range) {
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc::result_out_of_range) {
         // Too large reads as infinity, too small as 0, as a decimal reading gives.
         const size_t e = s.find_first_of("eE", i);
         value = e < j && e + 1 < j && s[e + 1] == '-' ? 0.0 : HUGE_VAL;

@@ -9,9 +9,10 @@ constexpr float kLimitMaxFraction = 0.6f;
 constexpr int32_t kLimitMaxSteps = 5000;
 
 // Reads a decimal number from at most the first 8 characters of `text`:
-// leading white space, optional sign, digits with an optional point and
-// exponent, stopping at the first character that does not fit; 0 when the
-// text does not begin with a number. Independent of the C locale.
+// leading white space, optional sign, digits with an optional decimal mark
+// (a point or a comma) and exponent, stopping at the first character that
+// does not fit; 0 when the text does not begin with a number. Independent
+// of the C locale.
 float ReadLimitFloat(const char* text);
 int32_t ReadLimitInt(const char* text);
 

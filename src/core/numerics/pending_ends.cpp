@@ -23,11 +23,34 @@ int32_t FirstStepAtLeast(const std::vector<float>& steps, int32_t count, float f
     return count - 1;
 }
 
+// The step fraction of a step of e^lnPixels pixels.
+float ClickFraction(const GRAPHDATA& data, double lnPixels)
+{
+    return static_cast<float>(std::exp(lnPixels) / data.nFeret);
+}
+
+bool CanMapClicks(int nPage, float fScaleX)
+{
+    return nPage >= 1 && nPage <= 3 && fScaleX != 0.0f && std::isfinite(fScaleX);
+}
+
 } // namespace
+
+int32_t StepUnderClick(const GRAPHDATA& data, int nPage, int32_t nClickX, int32_t nOriginX, int32_t nOffsetX,
+                       float fScaleX)
+{
+    if (!CanMapClicks(nPage, fScaleX))
+        return -1;
+    const int32_t count = PageStepCount(data, nPage);
+    if (count <= 0)
+        return -1;
+    const double a = ClickLog(-nClickX, nOriginX, nOffsetX, fScaleX);
+    return FirstStepAtLeast(*data.pSteps, count, ClickFraction(data, a));
+}
 
 void ResolvePendingEnds(GRAPHDATA* pData, int nPage, int32_t nOriginX, int32_t nOffsetX, float fScaleX)
 {
-    if (nPage < 1 || nPage > 3 || fScaleX == 0.0f || !std::isfinite(fScaleX))
+    if (!CanMapClicks(nPage, fScaleX))
         return;
     const int32_t count = PageStepCount(*pData, nPage);
     if (count <= 0)
@@ -42,9 +65,7 @@ void ResolvePendingEnds(GRAPHDATA* pData, int nPage, int32_t nOriginX, int32_t n
         double b = ClickLog(to, nOriginX, nOffsetX, fScaleX);
         if (b < a)
             std::swap(a, b);
-        const float fa = static_cast<float>(std::exp(a) / pData->nFeret);
-        const float fb = static_cast<float>(std::exp(b) / pData->nFeret);
-        from = FirstStepAtLeast(steps, count, fa);
-        to = FirstStepAtLeast(steps, count, fb);
+        from = FirstStepAtLeast(steps, count, ClickFraction(*pData, a));
+        to = FirstStepAtLeast(steps, count, ClickFraction(*pData, b));
     }
 }

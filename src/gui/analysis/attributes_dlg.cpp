@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -20,6 +21,14 @@ CAttributesDlg::CAttributesDlg(QWidget* pParent)
     setObjectName(QStringLiteral("AttributesDlg"));
     ApplyDialogColors(this);
 
+    m_lblPixel = new QLabel(this);
+    m_lblPixel->setObjectName(QStringLiteral("ClickedPixel"));
+    m_lblSwatch = new QLabel(this);
+    m_lblSwatch->setObjectName(QStringLiteral("PixelSwatch"));
+    m_lblSwatch->setFixedSize(18, 18);
+    m_lblSwatch->setFrameShape(QFrame::Box);
+    m_lblPixel->hide();
+    m_lblSwatch->hide();
     m_btnBlack = new QRadioButton(QStringLiteral("BLACK particle -  WHITE background"), this);
     m_btnWhite = new QRadioButton(QStringLiteral("WHITE particle  - BLACK background"), this);
     m_btnDefault = new QCheckBox(QStringLiteral("Set as Default"), this);
@@ -35,7 +44,11 @@ CAttributesDlg::CAttributesDlg(QWidget* pParent)
     pButtons->addStretch();
     pButtons->addWidget(m_btnOK);
     pButtons->addWidget(m_btnCancel);
+    auto* pPixel = new QHBoxLayout;
+    pPixel->addWidget(m_lblSwatch);
+    pPixel->addWidget(m_lblPixel, 1);
     auto* pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pPixel);
     pLayout->addWidget(m_btnBlack);
     pLayout->addWidget(m_btnWhite);
     pLayout->addSpacing(6);
@@ -56,6 +69,20 @@ int CAttributesDlg::Prepare(int32_t* pParticle, int32_t* pBackground, int32_t* p
     return 1;
 }
 
+void CAttributesDlg::ShowClickedPixel(int32_t nValue, const QColor& colour)
+{
+    m_lblPixel->setText(nValue < 0 ? QStringLiteral("The click is outside the image")
+                                   : QStringLiteral("Clicked pixel value: %1").arg(nValue));
+    m_lblPixel->show();
+    if (colour.isValid()) {
+        m_lblSwatch->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour.name()));
+        m_lblSwatch->setToolTip(colour.name());
+        m_lblSwatch->show();
+    } else {
+        m_lblSwatch->hide();
+    }
+}
+
 int CAttributesDlg::DoModal()
 {
     OnInitDialog();
@@ -65,6 +92,11 @@ int CAttributesDlg::DoModal()
 bool CAttributesDlg::OnInitDialog()
 {
     m_btnDefault->setChecked(m_pDefault && *m_pDefault);
+    // The values as one of the two choices gives them show that choice.
+    if (m_nParticleColor == 255 && m_nBackgroundColor == 0)
+        m_btnWhite->setChecked(true);
+    else if (m_nParticleColor == 0 && m_nBackgroundColor == 255)
+        m_btnBlack->setChecked(true);
     adjustSize(); // before the first show, so the centring uses the final size
     SettleDialogSize(this);
     CentreWindowOn(this, m_ptCenter);

@@ -1,17 +1,20 @@
 // The image attributes dialog (106): which pixel value is the particle and
 // which the background, and whether to stop asking before every analysis.
-// Works on copies; OK writes them back, Cancel writes nothing.
+// Works on copies; OK writes them back, Cancel writes nothing. The choice
+// the values match opens checked; a click shows the pixel it read.
 //
 //   CAttributesDlg dlg(nullptr);
 //   dlg.Prepare(&m_nParticleColor, &m_nBackgroundColor, &m_bAttributesDefault, pt.x(), pt.y());
 //   if (dlg.DoModal() == IDOK) ...
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QPoint>
 #include <cstdint>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -23,6 +26,10 @@ public:
     explicit CAttributesDlg(QWidget* pParent = nullptr);
 
     int Prepare(int32_t* pParticle, int32_t* pBackground, int32_t* pDefault, int x, int y);
+    // Before DoModal, on a click: shows the clicked pixel's value (-1: the
+    // click missed the image) beside a swatch of its palette colour (none
+    // when `colour` is invalid).
+    void ShowClickedPixel(int32_t nValue, const QColor& colour);
     // OnInitDialog, then the dialog until OK or Cancel: IDOK or IDCANCEL.
     int DoModal();
     bool OnInitDialog();
@@ -42,6 +49,8 @@ public:
     QPoint m_ptCenter;
     int32_t* m_pDefault = nullptr;
 
+    QLabel* m_lblPixel;  // the clicked pixel's value; hidden from the menu
+    QLabel* m_lblSwatch; // its palette colour
     QRadioButton* m_btnWhite; // control 114
     QRadioButton* m_btnBlack; // control 115
     QPushButton* m_btnOK;

@@ -19,10 +19,27 @@
 #include "gui/analysis/stage_progress_dlg.h"
 #include "gui/app/zandry_app.h"
 #include "gui/framework/message_box.h"
+#include "gui/framework/status_text.h"
 #include "gui/framework/wait_cursor.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/image/zandry_doc.h"
 #include "gui/image/zandry_view.h"
+
+namespace {
+
+// The colour table entry of index v; invalid when the image has none there.
+QColor PaletteColour(HGLOBAL hDib, int32_t v)
+{
+    if (v < 0)
+        return QColor();
+    const std::vector<PALETTEENTRY> palette = DibMakePalette(hDib);
+    if (static_cast<size_t>(v) >= palette.size())
+        return QColor();
+    const PALETTEENTRY& e = palette[static_cast<size_t>(v)];
+    return QColor(e.peRed, e.peGreen, e.peBlue);
+}
+
+} // namespace
 
 void CZandryView::mousePressEvent(QMouseEvent* event)
 {
@@ -141,6 +158,7 @@ void CZandryView::OnLButtonDown(const QPoint& point)
         return;
     m_bArmed = 0; // one arming serves one click
     OnSetCursor();
+    SetStatusText(QString()); // what an earlier click said is over
     m_ptDialog = viewport()->mapToGlobal(point);
 
     const QPoint scroll = GetScrollPosition();
@@ -174,11 +192,20 @@ void CZandryView::OnLButtonDown(const QPoint& point)
         m_nParticleColor = v;
         CAttributesDlg dlg(nullptr);
         dlg.Prepare(&m_nParticleColor, &m_nBackgroundColor, &m_bAttributesDefault, m_ptDialog.x(), m_ptDialog.y());
+        dlg.ShowClickedPixel(v, PaletteColour(hDib, v));
         if (dlg.DoModal() != IDOK)
             return;
     }
-    if (v == -1 || v != m_nParticleColor)
-        return; // not a click on the particle
+    if (v == -1 || v != m_nParticleColor) {
+        // Not a click on the particle: no analysis, but the reason is said.
+        SetStatusText(v == -1 ? QStringLiteral("the click at %1,%2 is outside the image").arg(x).arg(yv)
+                              : QStringLiteral("pixel %1,%2 has value %3; the particle value is %4")
+                                    .arg(x)
+                                    .arg(yv)
+                                    .arg(v)
+                                    .arg(m_nParticleColor));
+        return;
+    }
     if (!m_bLimitsDefault) {
         CLimitsDlg dlg(nullptr);
         dlg.Prepare(&m_bComputeArea, &m_fMinStep, &m_fMaxStep, &m_nSteps, &m_bLimitsDefault, m_ptDialog.x(),

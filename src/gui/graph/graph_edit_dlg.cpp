@@ -40,7 +40,7 @@ CGraphEditDlg::CGraphEditDlg(QWidget* pParent)
     m_pCancel->setAutoDefault(false);
     connect(m_pOneLine, &QRadioButton::clicked, this, &CGraphEditDlg::OnOneLine);
     connect(m_pTwoLines, &QRadioButton::clicked, this, &CGraphEditDlg::OnTwoLines);
-    connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_pOk, &QPushButton::clicked, this, &CGraphEditDlg::OnOK);
     connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* pLayout = new QGridLayout(this);
@@ -57,6 +57,24 @@ bool CGraphEditDlg::Prepare(int x, int y, int* pLines)
     m_ptCenter = QPoint(x, y);
     m_pLines = pLines;
     return true;
+}
+
+void CGraphEditDlg::CheckChoice(int nLines)
+{
+    if (nLines == 1)
+        m_pOneLine->setChecked(true);
+    else if (nLines == 2)
+        m_pTwoLines->setChecked(true);
+}
+
+void CGraphEditDlg::OnOK()
+{
+    // A choice shown checked stands for a click on it.
+    if (m_pOneLine->isChecked())
+        OnOneLine();
+    else if (m_pTwoLines->isChecked())
+        OnTwoLines();
+    accept();
 }
 
 void CGraphEditDlg::OnOneLine()

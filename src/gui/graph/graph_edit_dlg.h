@@ -20,6 +20,9 @@ public:
 
     // The screen point to centre on and the caller's lines choice; true.
     bool Prepare(int x, int y, int* pLines);
+    // Shows a choice already made (the page's lines, 1 or 2) checked; any
+    // other number checks nothing. OK keeps the checked choice.
+    void CheckChoice(int nLines);
 
     QRadioButton* GetOneLine() const { return m_pOneLine; }
     QRadioButton* GetTwoLines() const { return m_pTwoLines; }
@@ -28,6 +31,7 @@ public:
 
     void OnOneLine();
     void OnTwoLines();
+    void OnOK();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,10 +1,14 @@
-// The graph editor and the clicks that place the ends of the fitted lines.
+// The graph editor and the clicks that place the ends of the fitted lines;
+// Escape takes a pick back.
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "core/render/graph_page.h"
 #include "gui/graph/graph_cursors.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/graph/graph_edit_dlg.h"
+#include "gui/graph/graph_status.h"
 #include "gui/graph/graph_view.h"
 
 void CGraphView::OnGraphEditor()
@@ -13,15 +17,23 @@ void CGraphView::OnGraphEditor()
     if (m_nPage == 0 || !pDoc)
         return;
     m_ptDialog = QCursor::pos();
+    GRAPHDATA& data = pDoc->m_graphData;
     CGraphEditDlg dlg(nullptr);
     if (!dlg.Prepare(m_ptDialog.x(), m_ptDialog.y(), &m_nLines))
         return;
+    // The page's lines, shown checked; OK keeps what is checked.
+    dlg.CheckChoice(data.nLines[m_nPage]);
     if (dlg.exec() != QDialog::Accepted) {
         SetPickState(0);
         return;
     }
+    m_pickUndo = PICKUNDO{m_nPage,
+                          data.nLines[m_nPage],
+                          {data.xLine1From[m_nPage], data.xLine1To[m_nPage], data.xLine2From[m_nPage],
+                           data.xLine2To[m_nPage]},
+                          pDoc->IsModified()};
+    m_strPickNote.clear();
     SetPickState(1);
-    GRAPHDATA& data = pDoc->m_graphData;
     data.nLines[m_nPage] = m_nLines;
     if (m_nLines == 1) {
         data.xLine2From[m_nPage] = 0;
@@ -40,7 +52,7 @@ void CGraphView::OnLButtonDown(const QPoint& point)
     // Stored as a pending end, minus the client x; the next drawing of the
     // page turns it into a step index. A click at x = 0 stores step index 0.
     const int32_t v = -point.x();
-    bool bRedraw = false;
+    int nDoneLine = 0; // the line whose second end this click placed
     switch (m_nPickState) {
     case 1:
         data.xLine1From[m_nPage] = v;
@@ -49,7 +61,7 @@ void CGraphView::OnLButtonDown(const QPoint& point)
     case 2:
         data.xLine1To[m_nPage] = v;
         SetPickState(m_nLines == 2 ? 3 : 0);
-        bRedraw = true;
+        nDoneLine = 1;
         break;
     case 3:
         data.xLine2From[m_nPage] = v;
@@ -58,14 +70,67 @@ void CGraphView::OnLButtonDown(const QPoint& point)
     case 4:
         data.xLine2To[m_nPage] = v;
         SetPickState(0);
-        bRedraw = true;
+        nDoneLine = 2;
         break;
     default:
         break;
     }
+    if (nDoneLine) {
+        // What the line covers, said at once: the ends resolved through this
+        // view's layout, as its drawing will do, then put back pending for
+        // the drawing itself.
+        int32_t* ends[4] = {&data.xLine1From[m_nPage], &data.xLine1To[m_nPage], &data.xLine2From[m_nPage],
+                            &data.xLine2To[m_nPage]};
+        int32_t pending[4];
+        for (int i = 0; i < 4; ++i)
+            pending[i] = *ends[i];
+        ResolvePageEnds(&data, m_nPage, PageSource(nullptr));
+        m_strPickNote = LineOutcomeText(data, m_nPage, 1);
+        if (nDoneLine == 2)
+            m_strPickNote += QStringLiteral("; ") + LineOutcomeText(data, m_nPage, 2);
+        for (int i = 0; i < 4; ++i)
+            *ends[i] = pending[i];
+    }
+    if (m_nPickState == 0)
+        m_pickUndo.reset();
+    m_ptPointer = point;
+    ShowStatus();
     // Picking leaves the modified flag alone.
-    if (bRedraw)
+    if (nDoneLine)
         pDoc->UpdateAllViews(nullptr);
+}
+
+void CGraphView::OnCancelPick()
+{
+    CGraphDoc* pDoc = GetDocument();
+    if (m_nPickState == 0)
+        return;
+    SetPickState(0);
+    if (pDoc && m_pickUndo) {
+        GRAPHDATA& data = pDoc->m_graphData;
+        const PICKUNDO& u = *m_pickUndo;
+        data.nLines[u.nPage] = u.nLines;
+        data.xLine1From[u.nPage] = u.ends[0];
+        data.xLine1To[u.nPage] = u.ends[1];
+        data.xLine2From[u.nPage] = u.ends[2];
+        data.xLine2To[u.nPage] = u.ends[3];
+        pDoc->SetModifiedFlag(u.bModified);
+        // A first line may already be drawn: every view shows the old lines.
+        pDoc->UpdateAllViews(nullptr);
+    }
+    m_pickUndo.reset();
+    m_strPickNote = PickCancelledText();
+    ShowStatus();
+}
+
+void CGraphView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_nPickState != 0) {
+        OnCancelPick();
+        event->accept();
+        return;
+    }
+    CView::keyPressEvent(event);
 }
 
 void CGraphView::SetPickState(int nPickState)
@@ -75,6 +140,10 @@ void CGraphView::SetPickState(int nPickState)
         viewport()->unsetCursor();
     else
         viewport()->setCursor(GraphPickCursor(nPickState));
+    // Escape reaches a view that has the keyboard.
+    if (nPickState == 1)
+        setFocus(Qt::OtherFocusReason);
+    ShowStatus();
 }
 
 void CGraphView::mousePressEvent(QMouseEvent* event)

@@ -16,6 +16,8 @@ CGraphView::CGraphView()
     // The menu opens on the right button's press, as the view's own command.
     setContextMenuPolicy(Qt::PreventContextMenu);
     viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The status bar follows the pointer over the plot.
+    viewport()->setMouseTracking(true);
 }
 
 CGraphDoc* CGraphView::GetDocument() const

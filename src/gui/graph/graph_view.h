@@ -5,6 +5,8 @@
 
 #include <QPoint>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 #include "gui/framework/view.h"
 
@@ -41,6 +43,12 @@ public:
     // Turns the pending line ends of page nPage into step indices through
     // this view's window, as its next drawing of the page would.
     void ResolvePendingEndsAsDrawn(int nPage);
+    // Escape during a pick: the page's lines choice and ends, and the
+    // modified flag, as they were before the editor's OK.
+    void OnCancelPick();
+    // The status bar's line for the pointer at `point` (client coordinates),
+    // or off the view when absent.
+    QString StatusLine(const std::optional<QPoint>& point) const;
 
     // Edit Copy: enabled exactly when the record holds a measurement.
     bool CanCopy() const override { return OnUpdateCopyGraph(); }
@@ -67,8 +75,27 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // The page's lines as a pick found them, for Escape.
+    struct PICKUNDO {
+        int nPage;
+        int32_t nLines;
+        int32_t ends[4]; // line 1 from, to; line 2 from, to
+        bool bModified;
+    };
+    std::optional<PICKUNDO> m_pickUndo;
+    // What the last pick said (its lines, or that it was cancelled); kept
+    // while the pointer stays in the view.
+    QString m_strPickNote;
+    std::optional<QPoint> m_ptPointer;
+    QString m_strStatus; // the last line this view put in the status bar
+    void ShowStatus();
+
     // Where the page goes: the view's window rectangle on the screen, the
     // printer's page rectangle when printing.
     PAGESOURCE PageSource(const QPainter* pDC) const;

@@ -59,6 +59,8 @@ void CGraphView::OnCoveringSetPage() { SetPage(3); }
 void CGraphView::SetPage(int nPage)
 {
     m_nPage = nPage;
+    m_strPickNote.clear(); // it spoke of the page left
+    ShowStatus();
     if (CGraphDoc* pDoc = GetDocument())
         pDoc->UpdateAllViews(nullptr);
 }
