@@ -2,6 +2,8 @@
 // method page, the end the next click places and what a pick gave; Escape
 // puts a pick back; the editor opens with the page's lines checked.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include "core/render/method_layout.h"
 #include "core/render/page_frame.h"
 #include "gui/framework/status_text.h"
+#include "gui/graph/graph_clipboard.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/graph/graph_edit_dlg.h"
 #include "gui/graph/graph_view.h"
@@ -88,6 +91,7 @@ private slots:
     void editorOpensWithThePagesLinesChecked_data();
     void editorOpensWithThePagesLinesChecked();
     void pointerShowsTheNearestStep();
+    void escapeAfterAPasteKeepsThePastedLines();
 };
 
 void GraphPickStatusTest::statusNamesEachEndAndTheLines_data()
@@ -298,6 +302,34 @@ void GraphPickStatusTest::pointerShowsTheNearestStep()
     f.pView->OnGeneralInfoPage();
     CTestApp::Settle();
     QCOMPARE(said(m6), QString());
+}
+
+
+// A paste during a pick replaces the record: Escape then ends the pick and
+// leaves the pasted lines, never the ends kept from the record before.
+void GraphPickStatusTest::escapeAfterAPasteKeepsThePastedLines()
+{
+    CPickFixture f;
+    QVERIFY(f.Open(2));
+    {
+        GRAPHDATA other = GraphRecord(40, 20);
+        other.nLines[2] = 1;
+        other.xLine1From[2] = 4;
+        other.xLine1To[2] = 12;
+        QGuiApplication::clipboard()->setMimeData(GraphMimeData(other));
+        GraphDataFree(&other);
+    }
+    f.StartPick(2);
+    f.Click(QPoint(150, 200));
+    QCOMPARE(f.pView->m_nPickState, 2);
+    f.pView->OnPasteGraph();
+    QCOMPARE(f.Data().xLine1From[2], 4);
+    const QByteArray after = GraphBytes(f.Data());
+    QTest::keyClick(f.app.Frame()->focusWidget(), Qt::Key_Escape);
+    QCOMPARE(f.pView->m_nPickState, 0);
+    QCOMPARE(GraphBytes(f.Data()), after);
+    QCOMPARE(f.Data().nLines[2], 1);
+    QCOMPARE(f.Data().xLine1To[2], 12);
 }
 
 QTEST_MAIN(GraphPickStatusTest)

@@ -33,4 +33,8 @@ public:
 
     // The record, for the document's lifetime; its arrays go with it.
     GRAPHDATA m_graphData;
+    // Counts the records that replaced the whole of m_graphData (a paste):
+    // what a view kept of the record before, such as a pick's undo, is then
+    // of another record.
+    unsigned m_nRecordSerial = 0;
 };

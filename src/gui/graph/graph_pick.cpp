@@ -31,7 +31,8 @@ void CGraphView::OnGraphEditor()
                           data.nLines[m_nPage],
                           {data.xLine1From[m_nPage], data.xLine1To[m_nPage], data.xLine2From[m_nPage],
                            data.xLine2To[m_nPage]},
-                          pDoc->IsModified()};
+                          pDoc->IsModified(),
+                          pDoc->m_nRecordSerial};
     m_strPickNote.clear();
     SetPickState(1);
     data.nLines[m_nPage] = m_nLines;
@@ -106,7 +107,8 @@ void CGraphView::OnCancelPick()
     if (m_nPickState == 0)
         return;
     SetPickState(0);
-    if (pDoc && m_pickUndo) {
+    // After a paste the ends kept are another record's: the pick just ends.
+    if (pDoc && m_pickUndo && m_pickUndo->nRecordSerial == pDoc->m_nRecordSerial) {
         GRAPHDATA& data = pDoc->m_graphData;
         const PICKUNDO& u = *m_pickUndo;
         data.nLines[u.nPage] = u.nLines;

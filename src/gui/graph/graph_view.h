@@ -87,6 +87,7 @@ private:
         int32_t nLines;
         int32_t ends[4]; // line 1 from, to; line 2 from, to
         bool bModified;
+        unsigned nRecordSerial; // the document's record it was taken from
     };
     std::optional<PICKUNDO> m_pickUndo;
     // What the last pick said (its lines, or that it was cancelled); kept

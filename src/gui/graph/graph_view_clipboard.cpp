@@ -58,6 +58,7 @@ void CGraphView::OnPasteGraph()
         return;
     }
     // The views keep their pages, pick states and lines choices.
+    ++pDoc->m_nRecordSerial;
     pDoc->SetModifiedFlag(true);
     pDoc->UpdateAllViews(nullptr);
 }
