@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A user's road through a graph window on a real X display: a measurement of
 # the Koch sample opened, its four pages chosen from the context menu, two
-# lines placed on the box counting page by four clicks, saved, reopened,
-# copied into a new graph window and read back by another program, shown in
+# lines placed on the box counting page by four clicks, saved, reopened with
+# its lines, copied into a new graph window (lines and all) and read back by
+# another program, shown in
 # print preview and printed to a PDF file.
 #
 #   tests/xvfb/graph_walk.sh BUILD_DIR OUT_DIR [LEVEL SIZE]
@@ -100,15 +101,20 @@ shot 6-two-lines
 
 xdotool key ctrl+s
 sleep 1
-# Two lines on page 2, line 1's left end in the 16 bits the file keeps.
+# Two lines on page 2; every end in the line-ends block after the arrays.
 python3 - "$out/measured.gra" "$out/graph.gra" <<'EOF'
-import struct, sys
+import struct, sys, zlib
 a, b = open(sys.argv[1], 'rb').read(), open(sys.argv[2], 'rb').read()
 lines = struct.unpack_from('<4i', b, 48)
-first = struct.unpack_from('<H', b, 72)[0]
-assert len(a) == len(b) and a[74:] == b[74:], 'arrays changed by the save'
+assert len(b) == len(a) + 80 and a[74:] == b[74:len(a)], 'arrays changed by the save'
 assert lines == (0, 0, 2, 0), lines
-print('saved: nLines', lines, 'line 1 from step', first)
+block = b[len(a):]
+assert block[:4] == b'ZFIT' and struct.unpack_from('<2I', block, 4) == (1, 64), block[:12]
+assert struct.unpack_from('<I', block, 76)[0] == zlib.crc32(block[:76]), 'checksum'
+ends = struct.unpack_from('<16i', block, 12)
+page2 = (ends[2], ends[6], ends[10], ends[14])
+assert all(e >= 0 for e in page2), page2
+print('saved: nLines', lines, 'page 2 lines: steps %d-%d and %d-%d' % page2)
 EOF
 
 # Reopen from the recent-file list: File, Close, then File, 1.
@@ -128,11 +134,10 @@ echo "clipboard: the file's $(stat -c %s "$out/graph.gra") bytes"
 xdotool key ctrl+n; sleep 0.7; xdotool key Down Return; sleep 0.7
 xdotool key ctrl+v; sleep 1
 shot 9-pasted
-page b
-page e
-dialog_geometry
-place_two_lines
-shot 10-pasted-two-lines
+xdotool mousemove 100 61 click --repeat 2 --delay 80 1
+sleep 0.5
+# The pasted graph has the two lines without placing them again.
+page b; shot 10-pasted-two-lines
 
 # Print preview (File, Print Preview), then File, Print to a PDF file.
 xdotool key alt+f; sleep 0.4; xdotool key v; sleep 2
