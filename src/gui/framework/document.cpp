@@ -203,5 +203,3 @@ void CDocument::ReportSaveLoadException(const QString& pathName, const std::exce
     AfxMessageBox(prompt, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CDocument::BeginWaitCursor() { ::BeginWaitCursor(); }
-void CDocument::EndWaitCursor() { ::EndWaitCursor(); }

@@ -71,9 +71,6 @@ public:
     virtual void ReportSaveLoadException(const QString& pathName, const std::exception* e,
                                          bool bSaving, unsigned nIDPDefault);
 
-    void BeginWaitCursor();
-    void EndWaitCursor();
-
     // Fault injection for tests: every later open and save reads or writes
     // its file through one that fails after `bytes` bytes, as a failing disk
     // would; a negative count lifts it.
