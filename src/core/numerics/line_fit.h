@@ -41,6 +41,6 @@ std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine);
 // first and last step of the run.
 void LineEndPoints(const GRAPHDATA& data, const LINEFIT& fit, LOGPOINT* pFrom, LOGPOINT* pTo);
 
-// The fractal dimension a fitted slope gives on page 1..3: 1 - slope for
-// the perimeter plot, -slope for the two count plots.
+// The fractal dimension a fitted slope gives on a method page, by its
+// method's slope rule: 1 - slope for a length plot, -slope for a count plot.
 float FractalDimension(int nPage, float fSlope);
