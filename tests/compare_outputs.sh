@@ -91,7 +91,7 @@ run() {
     if ! diff -r -q "$work/a/$name" "$work/b/$name" >/dev/null; then
         failed=$((failed + 1))
         echo "DIFFERS: $name: zandry-measure $*"
-        diff -r -q "$work/a/$name" "$work/b/$name" | head -5 | sed 's/^/    /'
+        diff -r -q "$work/a/$name" "$work/b/$name" | head -5 | sed 's/^/    /' || true
     fi
 }
 
