@@ -127,6 +127,7 @@ run samples-all-json koch4.bmp aggregate.bmp disc.bmp --all --fit 1:8 --fit 3:20
 run samples-all-plain koch4.bmp aggregate.bmp disc.bmp --all --no-area --min-pixels 1
 run unknown-method koch4.bmp --seed 200,200 --methods hybrid,cover
 run off-particle koch4.bmp --seed 0,0
+run help --help
 
 # The fixtures: each one's table, and every output of its first particle.
 fixtures=("$repo"/tests/fixtures/inputs/*)
