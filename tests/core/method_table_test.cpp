@@ -2,7 +2,7 @@
 // with its own names, fields and stage, and the words --methods reads.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +22,13 @@ TEST(MethodTable, EveryMethodPageHasOneMethodInPageOrder)
         EXPECT_EQ(m->page, page);
         EXPECT_EQ(&kMeasuringMethods[MethodIndex(*m)], m);
     }
+    // A per-method array leads back to its method.
+    std::array<int, kMethodCount> pages{};
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        pages[MethodIndex(m)] = 10 * m.page;
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        EXPECT_EQ(MethodWith(pages, 10 * m.page), &m);
+    EXPECT_EQ(MethodWith(pages, 0), nullptr);
 }
 
 TEST(MethodTable, NamesFieldsAndStagesAreEachMethodsOwn)

@@ -78,3 +78,14 @@ const std::array<const MeasuringMethod*, kMethodCount>& MethodsInStageOrder();
 
 // Its index in kMeasuringMethods (page - 1).
 inline size_t MethodIndex(const MeasuringMethod& m) { return size_t(m.page - 1); }
+
+// The method whose entry in a per-method array (in the order of
+// kMeasuringMethods) is `value`; nullptr when none is.
+template <typename T>
+const MeasuringMethod* MethodWith(const std::array<T, kMethodCount>& perMethod, const T& value)
+{
+    for (size_t i = 0; i < perMethod.size(); ++i)
+        if (perMethod[i] == value)
+            return &kMeasuringMethods[i];
+    return nullptr;
+}

@@ -22,10 +22,7 @@ unsigned MethodToggleCommand(const MeasuringMethod& method)
 
 const MeasuringMethod* MethodOfToggleCommand(unsigned nID)
 {
-    for (const MeasuringMethod& m : kMeasuringMethods)
-        if (MethodToggleCommand(m) == nID)
-            return &m;
-    return nullptr;
+    return MethodWith(kToggleCommands, nID);
 }
 
 std::unique_ptr<QMenu> LoadAnalysisMenu(QWidget* pParent)

@@ -26,10 +26,7 @@ unsigned MethodPageCommand(const MeasuringMethod& method)
 
 const MeasuringMethod* MethodOfPageCommand(unsigned nID)
 {
-    for (const MeasuringMethod& m : kMeasuringMethods)
-        if (MethodPageCommand(m) == nID)
-            return &m;
-    return nullptr;
+    return MethodWith(kPageCommands, nID);
 }
 
 QMenu* LoadGraphMenu(QWidget* pParent)
