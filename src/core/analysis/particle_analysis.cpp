@@ -176,6 +176,7 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
         if (pData->nFeret == 0)
             return refuse(AnalysisFailure::Degenerate);
         MakeSteps(pParams, pData);
+        // In the table's stage order: the covering set before box counting.
         for (const MeasuringMethod* m : MethodsInStageOrder())
             if (pData->*m->flag)
                 kMethodStages[MethodIndex(*m)](*this, *pParams, pData);
