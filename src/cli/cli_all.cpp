@@ -112,10 +112,10 @@ CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const
     r.perimeter = data.lPerimeter;
     r.feret = data.nFeret;
     r.touchesBorder = region.bTouchesBorder;
-    for (int page = 1; page <= 3; ++page)
+    for (const MeasuringMethod& method : kMeasuringMethods)
         for (size_t line = 1; line <= opts.fits.size(); ++line)
-            if (GraphPageMeasured(data, page))
-                r.fits[size_t(page - 1)][line - 1] = FitLine(data, page, int(line));
+            if (data.*method.flag)
+                r.fits[MethodIndex(method)][line - 1] = FitLine(data, method.page, int(line));
     if (table.Csv())
         m.tail = table.RowTail(r);
     return m;

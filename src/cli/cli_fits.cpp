@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "cli_numbers.h"
+#include "core/graph/method_table.h"
 #include "json_writer.h"
 #include "core/render/line_texts.h"
 
@@ -12,11 +13,7 @@ bool ParseIndex(const std::string& s, int32_t* out) { return ParseDigits(s, 0, I
 
 const char* MethodName(int page)
 {
-    switch (page) {
-    case 1: return "hybrid";
-    case 2: return "box counting";
-    default: return "covering set";
-    }
+    return MethodOfPage(page)->name;
 }
 
 } // namespace
@@ -38,7 +35,8 @@ void ApplyFits(const std::vector<CFitRange>& ranges, GRAPHDATA* data)
 {
     if (ranges.empty())
         return;
-    for (int page = 1; page <= 3; ++page) {
+    for (const MeasuringMethod& m : kMeasuringMethods) {
+        const int page = m.page;
         if (!GraphPageMeasured(*data, page))
             continue;
         data->nLines[page] = ranges.size() > 1 ? 2 : 1;
@@ -54,7 +52,8 @@ void ApplyFits(const std::vector<CFitRange>& ranges, GRAPHDATA* data)
 std::vector<CPageFit> CollectFits(const GRAPHDATA& data)
 {
     std::vector<CPageFit> fits;
-    for (int page = 1; page <= 3; ++page) {
+    for (const MeasuringMethod& m : kMeasuringMethods) {
+        const int page = m.page;
         if (!GraphPageMeasured(data, page) || data.nLines[page] == 0)
             continue;
         const int lines = data.nLines[page] == 2 ? 2 : 1;

@@ -44,9 +44,8 @@ ANALYSISPARAMS MeasureRequest(const CMeasureOptions& opts, HGLOBAL hDib, int32_t
 {
     ANALYSISPARAMS params{};
     params.hDibBlock = hDib;
-    params.bHybrid = opts.hybrid;
-    params.bBoxCount = opts.boxCount;
-    params.bMass = opts.coveringSet;
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        params.*RequestFlag(m) = opts.methods[MethodIndex(m)];
     params.fMinStep = opts.minStep;
     params.fMaxStep = opts.maxStep;
     params.nSteps = opts.steps;

@@ -53,18 +53,18 @@ bool ParseLimits(const std::string& value, CMeasureOptions* o, std::string* erro
 
 bool ParseMethods(const std::string& value, CMeasureOptions* o, std::string* error)
 {
-    o->hybrid = o->boxCount = o->coveringSet = false;
+    o->methods.reset();
     if (value == "none")
         return true;
-    for (const std::string& m : SplitCommas(value)) {
-        if (m == "hybrid")
-            o->hybrid = true;
-        else if (m == "box")
-            o->boxCount = true;
-        else if (m == "mass")
-            o->coveringSet = true;
-        else
-            return Fail(error, "--methods takes a comma list of hybrid, box, mass, or none (got \"" + m + "\")");
+    for (const std::string& word : SplitCommas(value)) {
+        if (const MeasuringMethod* m = MethodOfWord(word)) {
+            o->methods.set(MethodIndex(*m));
+            continue;
+        }
+        std::string words;
+        for (const MeasuringMethod& m : kMeasuringMethods)
+            words += std::string(m.cliWord) + ", ";
+        return Fail(error, "--methods takes a comma list of " + words + "or none (got \"" + word + "\")");
     }
     return true;
 }

@@ -1,11 +1,13 @@
 // Command-line options of zandry-measure.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cli_fits.h"
+#include "core/graph/method_table.h"
 
 struct CMeasureOptions {
     std::string imagePath;            // the first image
@@ -18,9 +20,8 @@ struct CMeasureOptions {
     float minStep = 0.0f;
     float maxStep = 0.5f;
     int32_t steps = 50;
-    bool hybrid = true;
-    bool boxCount = true;
-    bool coveringSet = true; // --methods mass
+    // --methods: bit i for kMeasuringMethods[i]; all by default.
+    std::bitset<kMethodCount> methods = std::bitset<kMethodCount>().set();
     bool computeArea = true;
     std::string outGra;
     enum Format { text, json, csv } format = text;

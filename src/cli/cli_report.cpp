@@ -1,9 +1,11 @@
 #include "cli_report.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cli_fits.h"
+#include "core/graph/method_table.h"
 #include "json_writer.h"
 
 namespace {
@@ -18,22 +20,27 @@ std::string Format(const char* fmt, double v)
 std::string MethodList(const GRAPHDATA& d)
 {
     std::string s;
-    auto add = [&](bool on, const char* name) {
-        if (!on)
-            return;
+    // In the order they ran.
+    for (const MeasuringMethod* m : MethodsInStageOrder()) {
+        if (!(d.*m->flag))
+            continue;
         if (!s.empty())
             s += ", ";
-        s += name;
-    };
-    add(d.bHybrid, "hybrid");
-    add(d.bMass, "covering set");
-    add(d.bBoxCount, "box counting");
+        s += m->name;
+    }
     return s.empty() ? "none" : s;
 }
 
 float At(const std::optional<std::vector<float>>& v, size_t i)
 {
     return v && i < v->size() ? (*v)[i] : 0.0f;
+}
+
+// A method's column: at least 12 wide, two spaces before its title.
+int ColumnWidth(const MeasuringMethod& m)
+{
+    const int titled = int(std::strlen(m.columnTitle)) + 2;
+    return titled > 12 ? titled : 12;
 }
 
 } // namespace
@@ -66,24 +73,21 @@ void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
         return;
 
     out << "\n    #  step/Feret  step(px)";
-    if (d.bHybrid)
-        out << "      hybrid";
-    if (d.bBoxCount)
-        out << "       boxes";
-    if (d.bMass)
-        out << "  covering set";
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        if (d.*m.flag)
+            out << std::string(size_t(ColumnWidth(m)) - std::strlen(m.columnTitle), ' ') << m.columnTitle;
     out << "\n";
     for (size_t i = 0; i < d.pSteps->size(); ++i) {
         const float step = (*d.pSteps)[i];
         char line[160];
         std::snprintf(line, sizeof line, "%5zu  %10.6f  %8.2f", i, double(step), double(step) * d.nFeret);
         out << line;
-        if (d.bHybrid)
-            out << Format("  %10.6f", At(d.pHybrid, i));
-        if (d.bBoxCount)
-            out << Format("  %10.0f", At(d.pBoxes, i));
-        if (d.bMass)
-            out << Format("  %12.0f", At(d.pMass, i));
+        for (const MeasuringMethod& m : kMeasuringMethods)
+            if (d.*m.flag) {
+                char value[96];
+                std::snprintf(value, sizeof value, "  %*.*f", ColumnWidth(m) - 2, m.decimals, double(At(d.*m.values, i)));
+                out << value;
+            }
         out << "\n";
     }
 }
@@ -126,9 +130,8 @@ void WriteJsonReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
     j.Bool("computeArea", opts.computeArea);
 
     j.BeginObject("record");
-    j.Int("bHybrid", d.bHybrid);
-    j.Int("bBoxCount", d.bBoxCount);
-    j.Int("bMass", d.bMass);
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        j.Int(m.flagName, d.*m.flag);
     j.Int("nContourPts", d.nContourPts);
     j.Int("nWidth", d.nWidth);
     j.Int("nHeight", d.nHeight);
@@ -153,9 +156,10 @@ void WriteJsonReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
         j.Null("contour");
     }
     j.FloatArray("steps", d.pSteps ? &*d.pSteps : nullptr);
-    j.FloatArray("hybrid", d.pHybrid ? &*d.pHybrid : nullptr);
-    j.FloatArray("boxes", d.pBoxes ? &*d.pBoxes : nullptr);
-    j.FloatArray("mass", d.pMass ? &*d.pMass : nullptr);
+    for (const MeasuringMethod& m : kMeasuringMethods) {
+        const std::optional<std::vector<float>>& values = d.*m.values;
+        j.FloatArray(m.valuesKey, values ? &*values : nullptr);
+    }
     WriteFitsJson(j, d);
     j.EndObject();
     out << "\n";

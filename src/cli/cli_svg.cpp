@@ -1,6 +1,7 @@
 #include "cli_svg.h"
 
 #include "cli_numbers.h"
+#include "core/graph/method_table.h"
 #include "core/platform/file.h"
 #include "core/render/graph_page.h"
 #include "core/render/svg_writer.h"
@@ -29,7 +30,7 @@ bool ParsePageSize(const std::string& text, int32_t* width, int32_t* height, std
 
 bool WriteSvgPages(const std::string& prefix, int32_t width, int32_t height, GRAPHDATA* data, std::string* error)
 {
-    for (int page = 0; page <= 3; ++page) {
+    for (int page = 0; page < kPageCount; ++page) {
         if (page != 0 && !GraphPageMeasured(*data, page))
             continue;
         const PAGESOURCE source{width, height, false};

@@ -7,19 +7,12 @@
 
 namespace {
 
-const char* const kMethods[3] = {"hybrid", "box", "mass"};
-
-bool Measured(const CMeasureOptions& o, int method)
-{
-    return method == 0 ? o.hybrid : method == 1 ? o.boxCount : o.coveringSet;
-}
-
 // The fit columns, in order: per measured method, per line, FD, error, R.
 template <typename F>
 void ForEachFitColumn(const CMeasureOptions& o, F f)
 {
-    for (int m = 0; m < 3; ++m) {
-        if (!Measured(o, m))
+    for (int m = 0; m < kMethodCount; ++m) {
+        if (!o.methods[size_t(m)])
             continue;
         for (size_t k = 1; k <= o.fits.size(); ++k)
             f(m, int(k));
@@ -28,7 +21,7 @@ void ForEachFitColumn(const CMeasureOptions& o, F f)
 
 std::string FitName(int method, int line, const char* what)
 {
-    return std::string(kMethods[method]) + "_" + what + "_" + std::to_string(line);
+    return std::string(kMeasuringMethods[size_t(method)].cliWord) + "_" + what + "_" + std::to_string(line);
 }
 
 } // namespace

@@ -21,9 +21,9 @@ struct CParticleRow {
     int32_t perimeter;
     int32_t feret;
     bool touchesBorder;
-    // Per method page (hybrid, box counting, covering set) and line (1, 2);
-    // nothing when the line has no fit.
-    std::array<std::array<std::optional<LINEFIT>, 2>, 3> fits;
+    // Per method (kMeasuringMethods) and line (1, 2); nothing when the line
+    // has no fit.
+    std::array<std::array<std::optional<LINEFIT>, 2>, kMethodCount> fits;
 };
 
 // Writes the header (CSV) or the opening (JSON), the rows, and the end.

@@ -2,8 +2,10 @@
 // handle followed by eleven 32-bit fields.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "core/graph/method_table.h"
 #include "core/platform/global_memory.h"
 
 struct ANALYSISPARAMS {
@@ -20,3 +22,9 @@ struct ANALYSISPARAMS {
     int32_t nBackgroundColor; // carried along; no stage reads it
     int32_t bComputeArea;     // count the particle's pixels (the covering set then uses the fill)
 };
+
+// The request's flag of each method, in the order of kMeasuringMethods.
+inline constexpr std::array<int32_t ANALYSISPARAMS::*, kMethodCount> kRequestFlags = {
+    &ANALYSISPARAMS::bHybrid, &ANALYSISPARAMS::bBoxCount, &ANALYSISPARAMS::bMass};
+
+inline int32_t ANALYSISPARAMS::*RequestFlag(const MeasuringMethod& m) { return kRequestFlags[MethodIndex(m)]; }

@@ -2,6 +2,7 @@
 // order and reports progress.
 #include "core/analysis/particle_analysis.h"
 
+#include <array>
 #include <new>
 #include <stdexcept>
 
@@ -62,7 +63,8 @@ namespace {
 // The record's first twelve fields and its arrays; line settings stay.
 void ClearRecord(GRAPHDATA* pData)
 {
-    pData->bHybrid = pData->bBoxCount = pData->bMass = 0;
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        pData->*m.flag = 0;
     pData->nContourPts = pData->nWidth = pData->nHeight = 0;
     pData->lPerimeter = pData->lParticlePts = 0;
     pData->fMinStep = pData->fMaxStep = 0;
@@ -80,6 +82,16 @@ bool HasTwoDistinctPoints(const GRAPHDATA* pData)
             return true;
     return false;
 }
+
+// Each method's stage, in the order of kMeasuringMethods.
+using MethodStage = void (*)(CParticleAnalysis&, const ANALYSISPARAMS&, GRAPHDATA*);
+const std::array<MethodStage, kMethodCount> kMethodStages = {
+    [](CParticleAnalysis& a, const ANALYSISPARAMS&, GRAPHDATA* pData) { a.RunHybrid(pData); },
+    [](CParticleAnalysis& a, const ANALYSISPARAMS&, GRAPHDATA* pData) { a.RunBoxCounting(pData); },
+    [](CParticleAnalysis& a, const ANALYSISPARAMS& p, GRAPHDATA* pData) {
+        a.RunCoveringSet(p.bComputeArea != 0, p.nParticleColor, pData);
+    },
+};
 
 } // namespace
 
@@ -141,10 +153,10 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
         m_pProgress->Close();
         return 0;
     };
-    m_nStages += (pParams->bHybrid != 0) + (pParams->bBoxCount != 0) + (pParams->bMass != 0);
-    pData->bHybrid = pParams->bHybrid;
-    pData->bBoxCount = pParams->bBoxCount;
-    pData->bMass = pParams->bMass;
+    for (const MeasuringMethod& m : kMeasuringMethods) {
+        m_nStages += pParams->*RequestFlag(m) != 0;
+        pData->*m.flag = pParams->*RequestFlag(m);
+    }
 
     try {
         // The clicked pixel only selects the particle; the walk starts from
@@ -164,13 +176,10 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
         if (pData->nFeret == 0)
             return refuse(AnalysisFailure::Degenerate);
         MakeSteps(pParams, pData);
-        // Fixed order: the covering set before box counting.
-        if (pData->bHybrid)
-            RunHybrid(pData);
-        if (pData->bMass)
-            RunCoveringSet(pParams->bComputeArea != 0, pParams->nParticleColor, pData);
-        if (pData->bBoxCount)
-            RunBoxCounting(pData);
+        // In the table's stage order: the covering set before box counting.
+        for (const MeasuringMethod* m : MethodsInStageOrder())
+            if (pData->*m->flag)
+                kMethodStages[MethodIndex(*m)](*this, *pParams, pData);
     } catch (const std::bad_alloc&) {
         return refuse(AnalysisFailure::OutOfMemory);
     } catch (const std::length_error&) {

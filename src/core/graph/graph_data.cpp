@@ -1,5 +1,7 @@
 #include "core/graph/graph_data.h"
 
+#include "core/graph/method_table.h"
+
 void GraphDataInit(GRAPHDATA* pData)
 {
     *pData = GRAPHDATA{};
@@ -9,19 +11,14 @@ void GraphDataFree(GRAPHDATA* pData)
 {
     pData->pContour.reset();
     pData->pSteps.reset();
-    pData->pHybrid.reset();
-    pData->pBoxes.reset();
-    pData->pMass.reset();
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        (pData->*m.values).reset();
 }
 
 bool GraphPageMeasured(const GRAPHDATA& data, int nPage)
 {
-    switch (nPage) {
-    case 1: return data.bHybrid != 0;
-    case 2: return data.bBoxCount != 0;
-    case 3: return data.bMass != 0;
-    default: return false;
-    }
+    const MeasuringMethod* m = MethodOfPage(nPage);
+    return m && data.*m->flag != 0;
 }
 
 bool GraphDataConsistent(const GRAPHDATA& data)
@@ -30,8 +27,13 @@ bool GraphDataConsistent(const GRAPHDATA& data)
         return false;
     if (data.pContour && data.pContour->size() != size_t(data.nContourPts))
         return false;
-    for (const auto* arr : {&data.pSteps, &data.pHybrid, &data.pBoxes, &data.pMass})
-        if (arr->has_value() && (*arr)->size() != size_t(data.nSteps))
+    auto fits = [&](const std::optional<std::vector<float>>& arr) {
+        return !arr.has_value() || arr->size() == size_t(data.nSteps);
+    };
+    if (!fits(data.pSteps))
+        return false;
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        if (!fits(data.*m.values))
             return false;
     return true;
 }
@@ -52,12 +54,9 @@ const std::vector<float>* GraphPageValues(const GRAPHDATA& data, int nPage)
 {
     if (!GraphDataConsistent(data))
         return nullptr;
-    const std::optional<std::vector<float>>* arr = nullptr;
-    switch (nPage) {
-    case 1: arr = &data.pHybrid; break;
-    case 2: arr = &data.pBoxes; break;
-    case 3: arr = &data.pMass; break;
-    default: return nullptr;
-    }
-    return arr->has_value() ? &**arr : nullptr;
+    const MeasuringMethod* m = MethodOfPage(nPage);
+    if (!m)
+        return nullptr;
+    const std::optional<std::vector<float>>& arr = data.*m->values;
+    return arr.has_value() ? &*arr : nullptr;
 }

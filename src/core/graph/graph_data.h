@@ -59,8 +59,8 @@ bool GraphDataConsistent(const GRAPHDATA& data);
 // for an index.
 const std::vector<CONTOURPOINT>& GraphContour(const GRAPHDATA& data);
 const std::vector<float>& GraphSteps(const GRAPHDATA& data);
-// The value array a method page plots (page 1 hybrid, 2 box counting,
-// 3 covering set), as above; nullptr when the page has none or it is absent.
+// The value array a method page plots (the page's method in
+// kMeasuringMethods), as above; nullptr when the page has none or it is absent.
 const std::vector<float>* GraphPageValues(const GRAPHDATA& data, int nPage);
 // Whether the page's method flag is set (page 0 never).
 bool GraphPageMeasured(const GRAPHDATA& data, int nPage);

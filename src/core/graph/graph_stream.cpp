@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/graph/line_ends_block.h"
+#include "core/graph/method_table.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ uint32_t Count(int32_t n)
 
 int SetFlags(const GRAPHDATA& d)
 {
-    return (d.bHybrid != 0) + (d.bBoxCount != 0) + (d.bMass != 0);
+    int n = 0;
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        n += d.*m.flag != 0;
+    return n;
 }
 
 // Writes exactly `count` floats, zero beyond what the array holds.
@@ -111,12 +115,9 @@ void GraphStreamWrite(const GRAPHDATA& data, CFile& sink)
 
     const uint32_t steps = Count(data.nSteps);
     WriteFloats(sink, data.pSteps, steps);
-    if (data.bHybrid)
-        WriteFloats(sink, data.pHybrid, steps);
-    if (data.bBoxCount)
-        WriteFloats(sink, data.pBoxes, steps);
-    if (data.bMass)
-        WriteFloats(sink, data.pMass, steps);
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        if (data.*m.flag)
+            WriteFloats(sink, data.*m.values, steps);
     // Only a record with lines gets the block, so every other stream stays
     // exactly as files have always been.
     if (GraphHasLines(data)) {
@@ -144,9 +145,13 @@ bool GraphStreamRead(GRAPHDATA* pData, CFile& source, std::string* pWhy)
     const int32_t nSteps = w[10];
     if (nContourPts < 0 || nSteps < 0)
         return Refuse(pWhy, "the graph data has a negative count");
-    const int flags = (w[0] != 0) + (w[1] != 0) + (w[2] != 0);
+    // The method flags are the header's first words; their arrays follow.
+    GRAPHDATA methods{};
+    methods.bHybrid = w[0];
+    methods.bBoxCount = w[1];
+    methods.bMass = w[2];
     // Checked against the bytes present before anything is allocated.
-    const uint64_t need = 8 * uint64_t(nContourPts) + 4 * uint64_t(nSteps) * uint64_t(1 + flags);
+    const uint64_t need = 8 * uint64_t(nContourPts) + 4 * uint64_t(nSteps) * uint64_t(1 + SetFlags(methods));
     if (need > remaining - kGraphHeaderBytes)
         return Refuse(pWhy, "the graph data is shorter than its counts call for");
 
@@ -157,14 +162,15 @@ bool GraphStreamRead(GRAPHDATA* pData, CFile& source, std::string* pWhy)
     for (size_t i = 0; i < contour.size(); ++i)
         contour[i] = CONTOURPOINT{int32_t(GetU32(&bytes[i * 8])), int32_t(GetU32(&bytes[i * 8 + 4]))};
 
-    std::optional<std::vector<float>> arrays[4];
-    const bool present[4] = {true, w[0] != 0, w[1] != 0, w[2] != 0};
-    for (int a = 0; a < 4; ++a) {
-        if (!present[a])
+    if (!ReadExactly(source, bytes, size_t(nSteps) * 4))
+        return Refuse(pWhy, "the graph data is cut short");
+    std::vector<float> steps = DecodeFloats(bytes);
+    for (const MeasuringMethod& m : kMeasuringMethods) {
+        if (!(methods.*m.flag))
             continue;
         if (!ReadExactly(source, bytes, size_t(nSteps) * 4))
             return Refuse(pWhy, "the graph data is cut short");
-        arrays[a] = DecodeFloats(bytes);
+        methods.*m.values = DecodeFloats(bytes);
     }
 
     // The line-ends block, when one follows whole and sound; anything else
@@ -177,9 +183,8 @@ bool GraphStreamRead(GRAPHDATA* pData, CFile& source, std::string* pWhy)
         bEnds = DecodeLineEndsBlock(bytes.data(), ends);
 
     GraphDataFree(pData);
-    pData->bHybrid = w[0];
-    pData->bBoxCount = w[1];
-    pData->bMass = w[2];
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        pData->*m.flag = methods.*m.flag;
     pData->nContourPts = w[3];
     pData->nWidth = w[4];
     pData->nHeight = w[5];
@@ -198,9 +203,8 @@ bool GraphStreamRead(GRAPHDATA* pData, CFile& source, std::string* pWhy)
     if (bEnds)
         SetLineEnds(pData, ends);
     pData->pContour = std::move(contour);
-    pData->pSteps = std::move(arrays[0]);
-    pData->pHybrid = std::move(arrays[1]);
-    pData->pBoxes = std::move(arrays[2]);
-    pData->pMass = std::move(arrays[3]);
+    pData->pSteps = std::move(steps);
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        pData->*m.values = std::move(methods.*m.values);
     return true;
 }

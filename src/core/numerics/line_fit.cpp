@@ -5,13 +5,14 @@
 #include <limits>
 #include <vector>
 
+#include "core/graph/method_table.h"
 #include "core/numerics/log_value.h"
 
 namespace {
 
 int SlotIndex(int nPage)
 {
-    return (nPage >= 0 && nPage < 4) ? nPage : 0;
+    return (nPage >= 0 && nPage < kPageCount) ? nPage : 0;
 }
 
 } // namespace
@@ -46,7 +47,7 @@ int32_t LineTo(const GRAPHDATA& data, int nPage, int nLine)
 
 std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine)
 {
-    if (nPage < 1 || nPage > 3 || (nLine != 1 && nLine != 2) || data.nLines[nPage] == 0)
+    if (!MethodOfPage(nPage) || (nLine != 1 && nLine != 2) || data.nLines[nPage] == 0)
         return std::nullopt;
     const int32_t count = PageStepCount(data, nPage);
     const int32_t from = LineFrom(data, nPage, nLine);
@@ -125,5 +126,6 @@ void LineEndPoints(const GRAPHDATA& data, const LINEFIT& fit, LOGPOINT* pFrom, L
 
 float FractalDimension(int nPage, float fSlope)
 {
-    return nPage == 1 ? static_cast<float>(1.0 - fSlope) : -fSlope;
+    const MeasuringMethod* m = MethodOfPage(nPage);
+    return m && m->slopeRule == SlopeRule::oneMinusSlope ? static_cast<float>(1.0 - fSlope) : -fSlope;
 }

@@ -32,7 +32,7 @@ int32_t& LineTo(GRAPHDATA& data, int nPage, int nLine);
 int32_t LineFrom(const GRAPHDATA& data, int nPage, int nLine);
 int32_t LineTo(const GRAPHDATA& data, int nPage, int nLine);
 
-// Fits line 1 or 2 of page 1..3. Nothing when the page has no lines, or the
+// Fits line 1 or 2 of a method page. Nothing when the page has no lines, or the
 // line's ends are not two step indices inside the page's points in
 // increasing order.
 std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine);
@@ -41,6 +41,6 @@ std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine);
 // first and last step of the run.
 void LineEndPoints(const GRAPHDATA& data, const LINEFIT& fit, LOGPOINT* pFrom, LOGPOINT* pTo);
 
-// The fractal dimension a fitted slope gives on page 1..3: 1 - slope for
-// the perimeter plot, -slope for the two count plots.
+// The fractal dimension a fitted slope gives on a method page, by its
+// method's slope rule: 1 - slope for a length plot, -slope for a count plot.
 float FractalDimension(int nPage, float fSlope);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/graph/method_table.h"
 #include "core/numerics/line_fit.h"
 
 namespace {
@@ -31,7 +32,7 @@ float ClickFraction(const GRAPHDATA& data, double lnPixels)
 
 bool CanMapClicks(int nPage, float fScaleX)
 {
-    return nPage >= 1 && nPage <= 3 && fScaleX != 0.0f && std::isfinite(fScaleX);
+    return MethodOfPage(nPage) && fScaleX != 0.0f && std::isfinite(fScaleX);
 }
 
 } // namespace

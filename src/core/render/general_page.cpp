@@ -53,22 +53,22 @@ void DrawContour(const GRAPHDATA& data, const PAGERECT& box, CPrimitiveList* out
 
 } // namespace
 
-std::array<std::string, 12> GeneralInfoLines(const GRAPHDATA& data)
+std::array<std::string, kGeneralInfoLines> GeneralInfoLines(const GRAPHDATA& data)
 {
-    return {{
-        "contour contains " + std::to_string(data.nContourPts) + " psets",
-        "particle contains " + std::to_string(data.lParticlePts) + " psets",
-        "perimeter = " + std::to_string(data.lPerimeter),
-        "Feret diameter = " + std::to_string(data.nFeret),
-        "width of contour = " + std::to_string(data.nWidth),
-        "height of contour = " + std::to_string(data.nHeight),
-        YesNo("hybrid analysis", data.bHybrid),
-        YesNo("box counting analysis", data.bBoxCount),
-        YesNo("mass analysis", data.bMass),
-        "min size of step = " + FormatFixed(data.fMinStep, 4) + " Feret d.",
-        "max size of step = " + FormatFixed(data.fMaxStep, 4) + " Feret d.",
-        "number of steps = " + std::to_string(data.nSteps),
-    }};
+    std::array<std::string, kGeneralInfoLines> lines;
+    auto at = lines.begin();
+    *at++ = "contour contains " + std::to_string(data.nContourPts) + " psets";
+    *at++ = "particle contains " + std::to_string(data.lParticlePts) + " psets";
+    *at++ = "perimeter = " + std::to_string(data.lPerimeter);
+    *at++ = "Feret diameter = " + std::to_string(data.nFeret);
+    *at++ = "width of contour = " + std::to_string(data.nWidth);
+    *at++ = "height of contour = " + std::to_string(data.nHeight);
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        *at++ = YesNo(m.generalLabel, data.*m.flag);
+    *at++ = "min size of step = " + FormatFixed(data.fMinStep, 4) + " Feret d.";
+    *at++ = "max size of step = " + FormatFixed(data.fMaxStep, 4) + " Feret d.";
+    *at++ = "number of steps = " + std::to_string(data.nSteps);
+    return lines;
 }
 
 CPrimitiveList DrawGeneralPage(const GRAPHDATA& data, const PAGESOURCE& source)
@@ -88,10 +88,11 @@ CPrimitiveList DrawGeneralPage(const GRAPHDATA& data, const PAGESOURCE& source)
     DrawContour(data, PAGERECT{rc.left + 2, rc.bottom / 10 + 2, third, rc.bottom - 4}, &out);
 
     const PAGERECT col{third + 2, rc.bottom / 10 + 2, rc.right - 2, rc.bottom - 2};
-    const int32_t u = (col.bottom - col.top) / (source.bPrinting ? 36 : 24);
+    // Two units a line on the screen, three in print.
+    const int32_t u = (col.bottom - col.top) / (source.bPrinting ? 3 * kGeneralInfoLines : 2 * kGeneralInfoLines);
     out.emplace_back(PrimFont{u + u / 2, (col.right - col.left) / 35, kNormalWeight, false, FontFamily::roman, kFace});
-    const std::array<std::string, 12> lines = GeneralInfoLines(data);
-    for (int i = 0; i < 12; ++i)
+    const std::array<std::string, kGeneralInfoLines> lines = GeneralInfoLines(data);
+    for (int i = 0; i < kGeneralInfoLines; ++i)
         out.emplace_back(PrimText{PAGERECT{col.left, col.top + 2 * i * u, col.right, col.top + (2 * i + 1) * u + u / 2},
                                kBlack, lines[i]});
     return out;

@@ -1,4 +1,5 @@
-// One page of a graph: page 0 general information, pages 1..3 the methods.
+// One page of a graph: page 0 general information, then one page for each
+// of kMeasuringMethods.
 #pragma once
 
 #include "core/graph/graph_data.h"

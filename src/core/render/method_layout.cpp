@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/render/device_math.h"
+#include "core/graph/method_table.h"
 #include "core/numerics/line_fit.h"
 
 namespace {
@@ -42,7 +43,8 @@ void LayoutValueAxis(const GRAPHDATA& data, int nPage, METHODLAYOUT* lay)
             vMax = v;
     }
     const double range = static_cast<double>(vMax) - vMin;
-    if (nPage == 3) {
+    const MeasuringMethod* method = MethodOfPage(nPage);
+    if (method && method->valueAxis == ValueAxis::areas) {
         const double margin = static_cast<double>(0.2f) * range;
         lay->yTop = static_cast<float>(vMax + margin);
         lay->yBot = static_cast<float>(vMin - margin);

@@ -31,7 +31,7 @@ struct METHODLAYOUT {
     int32_t nOffsetX;
 };
 
-// Lays out page 1..3 in the page rectangle. A single step size or a single
+// Lays out a method page in the page rectangle. A single step size or a single
 // value has no span to scale; the axis then spans one unit of ln around it,
 // so the marks sit in the middle of the plot. An axis whose limits are not
 // finite (no values, a Feret diameter or step limit of 0 or less) has no scale.

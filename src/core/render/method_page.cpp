@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/render/device_math.h"
+#include "core/graph/method_table.h"
 #include "core/numerics/line_fit.h"
 #include "core/numerics/pending_ends.h"
 #include "core/render/format_fixed.h"
@@ -49,11 +50,11 @@ void DrawValueTick(const METHODLAYOUT& lay, float t, CPrimitiveList* out)
             y + lay.hL / 2 + 2, std::move(label));
 }
 
-void DrawValueTicks(const METHODLAYOUT& lay, int nPage, CPrimitiveList* out)
+void DrawValueTicks(const METHODLAYOUT& lay, const MeasuringMethod& method, CPrimitiveList* out)
 {
     if (!lay.bYScale)
         return;
-    if (nPage == 1) {
+    if (method.valueAxis == ValueAxis::lengths) {
         // Whole numbers from 0; starting at the first one that can be drawn
         // gives the same exact integers in single precision.
         float t = 0.0f;
@@ -173,26 +174,27 @@ void DrawFittedLines(const GRAPHDATA& data, int nPage, const METHODLAYOUT& lay, 
 CPrimitiveList DrawMethodPage(const GRAPHDATA& data, int nPage, const PAGESOURCE& source)
 {
     CPrimitiveList out;
-    if (nPage < 1 || nPage > 3 || !data.pSteps || !GraphPageValues(data, nPage))
+    const MeasuringMethod* method = MethodOfPage(nPage);
+    if (!method || !data.pSteps || !GraphPageValues(data, nPage))
         return out;
 
     const PAGERECT rc = DrawPageFrame(source, &out);
     const METHODLAYOUT lay = LayoutMethodPage(data, nPage, rc);
 
     out.emplace_back(MakeFont(lay.hT, lay.wT, false, FontFamily::swiss));
-    AddText(&out, lay.x0, rc.top + 2, lay.xR, rc.bottom / 14, nPage == 1 ? "Perimeter vs Step" : "Number vs Step");
+    AddText(&out, lay.x0, rc.top + 2, lay.xR, rc.bottom / 14, method->pageTitle);
 
     AddLine(&out, lay.x0 - lay.W / 70, lay.y0, lay.xR, lay.y0);
     AddLine(&out, lay.x0, lay.y0 + lay.H / 50, lay.x0, lay.y0 - lay.H);
     out.emplace_back(MakeFont(lay.hL, lay.wL, false, FontFamily::swiss));
 
-    DrawValueTicks(lay, nPage, &out);
+    DrawValueTicks(lay, *method, &out);
     DrawStepTicks(data, lay, &out);
     DrawMarks(data, nPage, lay, &out);
 
     out.emplace_back(MakeFont(lay.hC, lay.wC, true, FontFamily::modern));
     AddText(&out, 0, lay.y0 - lay.H / 2 - lay.hC / 2 - 1, lay.x0 - lay.W / 35, lay.y0 - lay.H / 2 + lay.hC / 2 + 1,
-            nPage == 1 ? "P" : "N");
+            method->axisTitle);
     AddText(&out, rc.left, rc.bottom - 4 - lay.hC, rc.right, rc.bottom - 4, "Step");
 
     DrawFittedLines(data, nPage, lay, &out);
@@ -201,7 +203,7 @@ CPrimitiveList DrawMethodPage(const GRAPHDATA& data, int nPage, const PAGESOURCE
 
 void ResolveMethodPageEnds(GRAPHDATA* pData, int nPage, const PAGESOURCE& source)
 {
-    if (nPage < 1 || nPage > 3 || !pData->pSteps || !GraphPageValues(*pData, nPage) || pData->nLines[nPage] == 0)
+    if (!MethodOfPage(nPage) || !pData->pSteps || !GraphPageValues(*pData, nPage) || pData->nLines[nPage] == 0)
         return;
     const METHODLAYOUT lay = LayoutMethodPage(*pData, nPage, PageRect(source));
     if (lay.bXScale)

@@ -1,4 +1,4 @@
-// A method page (1 hybrid, 2 box counting, 3 covering set): a log-log plot
+// A method page (one for each of kMeasuringMethods): a log-log plot
 // of the page's values against the step sizes, with up to two fitted lines.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/graph/method_table.h"
 #include "core/numerics/line_fit.h"
 #include "core/numerics/pending_ends.h"
 #include "core/render/method_layout.h"
@@ -9,7 +10,7 @@
 std::optional<STEPPROBE> ProbeMethodPage(const GRAPHDATA& data, int nPage, const PAGESOURCE& source, int32_t x,
                                          int32_t y)
 {
-    if (nPage < 1 || nPage > 3 || !data.pSteps || !GraphPageValues(data, nPage))
+    if (!MethodOfPage(nPage) || !data.pSteps || !GraphPageValues(data, nPage))
         return std::nullopt;
     const int32_t count = PageStepCount(data, nPage);
     if (count <= 0)

@@ -16,7 +16,7 @@ struct STEPPROBE {
     int32_t nClickStep; // the step a click at this x sets as a line end
 };
 
-// The probe at device point (x, y) of page 1..3 laid out for `source`;
+// The probe at device point (x, y) of a method page laid out for `source`;
 // nothing when the page draws no plot, its steps have no x scale, or the
 // point lies outside the plot (the rectangle the two axes span).
 std::optional<STEPPROBE> ProbeMethodPage(const GRAPHDATA& data, int nPage, const PAGESOURCE& source, int32_t x,

@@ -3,7 +3,27 @@
 #include <QAction>
 #include <QMenu>
 
+#include <array>
+
+#include "core/graph/method_table.h"
 #include "gui/analysis/analysis_resource.h"
+
+namespace {
+
+// In the order of kMeasuringMethods.
+constexpr std::array<unsigned, kMethodCount> kToggleCommands = {ID_HYBRID, ID_BOX_COUNT, ID_COVERING_SET};
+
+} // namespace
+
+unsigned MethodToggleCommand(const MeasuringMethod& method)
+{
+    return kToggleCommands[MethodIndex(method)];
+}
+
+const MeasuringMethod* MethodOfToggleCommand(unsigned nID)
+{
+    return MethodWith(kToggleCommands, nID);
+}
 
 std::unique_ptr<QMenu> LoadAnalysisMenu(QWidget* pParent)
 {
@@ -18,9 +38,8 @@ std::unique_ptr<QMenu> LoadAnalysisMenu(QWidget* pParent)
     add(ID_SINGLE_PARTICLE, "Analysis of &single particle", false);
     add(ID_ALL_PARTICLES, "Analysis of &all particles", false)->setEnabled(false);
     pMenu->addSeparator();
-    add(ID_HYBRID, "&Hybrid Approach", true);
-    add(ID_BOX_COUNT, "&Box Counting Approach", true);
-    add(ID_COVERING_SET, "&Covering Set Method", true);
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        add(MethodToggleCommand(m), m.menuText, true);
     pMenu->addSeparator();
     add(ID_MEASUREMENT_LIMITS, "M&easurement limits...", false);
     add(ID_IMAGE_ATTRIBUTES, "&Image attributes...", false);

@@ -1,8 +1,11 @@
-// Context menu 105 of the image view: the analysis commands and the three
-// methods, each action carrying its command number as its data.
+// Context menu 105 of the image view: the analysis commands and one check
+// item for each measuring method, each action carrying its command number
+// as its data.
 #pragma once
 
 #include <memory>
+
+struct MeasuringMethod;
 
 class QAction;
 class QMenu;
@@ -15,3 +18,8 @@ QAction* FindMenuItem(const QMenu& menu, unsigned nID);
 void CheckMenuItem(const QMenu& menu, unsigned nID, bool bChecked);
 // The command number of a chosen item; 0 for none.
 unsigned MenuItemID(const QAction* pAction);
+
+// The command that switches a method on and off, and the method of such a
+// command (null for any other).
+unsigned MethodToggleCommand(const MeasuringMethod& method);
+const MeasuringMethod* MethodOfToggleCommand(unsigned nID);

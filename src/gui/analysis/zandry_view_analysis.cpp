@@ -8,6 +8,7 @@
 #include "core/analysis/analysis_params.h"
 #include "core/analysis/particle_analysis.h"
 #include "core/graph/graph_data.h"
+#include "core/graph/method_table.h"
 #include "core/image/dib.h"
 #include "core/image/dib_indexes.h"
 #include "gui/analysis/analysis_menu.h"
@@ -66,9 +67,8 @@ void CZandryView::OnRButtonDown(const QPoint& point)
     unsigned nChosen = 0;
     {
         std::unique_ptr<QMenu> pMenu = LoadAnalysisMenu(this);
-        CheckMenuItem(*pMenu, ID_HYBRID, m_bHybrid != 0);
-        CheckMenuItem(*pMenu, ID_BOX_COUNT, m_bBoxCount != 0);
-        CheckMenuItem(*pMenu, ID_COVERING_SET, m_bMass != 0);
+        for (const MeasuringMethod& m : kMeasuringMethods)
+            CheckMenuItem(*pMenu, MethodToggleCommand(m), this->*MethodChoice(m) != 0);
         nChosen = MenuItemID(pMenu->exec(ptScreen));
     }
     m_ptDialog = ptScreen;
@@ -79,18 +79,13 @@ void CZandryView::OnRButtonDown(const QPoint& point)
 
 void CZandryView::OnCommand(unsigned nID)
 {
+    if (const MeasuringMethod* m = MethodOfToggleCommand(nID)) {
+        OnMethodToggle(*m);
+        return;
+    }
     switch (nID) {
     case ID_SINGLE_PARTICLE:
         OnSingleParticle();
-        break;
-    case ID_HYBRID:
-        OnHybridToggle();
-        break;
-    case ID_BOX_COUNT:
-        OnBoxCountToggle();
-        break;
-    case ID_COVERING_SET:
-        OnCoveringSetToggle();
         break;
     case ID_MEASUREMENT_LIMITS:
         OnMeasurementLimits();
@@ -103,21 +98,18 @@ void CZandryView::OnCommand(unsigned nID)
     }
 }
 
-void CZandryView::OnHybridToggle()
+int32_t CZandryView::*CZandryView::MethodChoice(const MeasuringMethod& method)
 {
-    m_bHybrid = m_bHybrid ? 0 : 1;
-    OnRButtonDown(m_ptMenu);
+    // In the order of kMeasuringMethods.
+    static constexpr int32_t CZandryView::*kChoices[kMethodCount] = {&CZandryView::m_bHybrid,
+                                                                     &CZandryView::m_bBoxCount, &CZandryView::m_bMass};
+    return kChoices[MethodIndex(method)];
 }
 
-void CZandryView::OnBoxCountToggle()
+void CZandryView::OnMethodToggle(const MeasuringMethod& method)
 {
-    m_bBoxCount = m_bBoxCount ? 0 : 1;
-    OnRButtonDown(m_ptMenu);
-}
-
-void CZandryView::OnCoveringSetToggle()
-{
-    m_bMass = m_bMass ? 0 : 1;
+    int32_t& bChoice = this->*MethodChoice(method);
+    bChoice = bChoice ? 0 : 1;
     OnRButtonDown(m_ptMenu);
 }
 
@@ -216,9 +208,8 @@ void CZandryView::OnLButtonDown(const QPoint& point)
 
     ANALYSISPARAMS params{};
     params.hDibBlock = hDib;
-    params.bHybrid = m_bHybrid;
-    params.bBoxCount = m_bBoxCount;
-    params.bMass = m_bMass;
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        params.*RequestFlag(m) = this->*MethodChoice(m);
     params.fMinStep = m_fMinStep;
     params.fMaxStep = m_fMaxStep;
     params.nSteps = m_nSteps;

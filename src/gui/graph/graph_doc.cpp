@@ -1,6 +1,7 @@
 #include "gui/graph/graph_doc.h"
 
 #include "core/graph/graph_stream.h"
+#include "core/graph/method_table.h"
 #include "core/platform/file.h"
 #include "gui/framework/command_ids.h"
 #include "gui/graph/graph_view.h"
@@ -15,9 +16,8 @@ bool CGraphDoc::TakeGraphData(GRAPHDATA* pSource)
     if (!GraphDataConsistent(*pSource))
         return false;
     GRAPHDATA& d = m_graphData;
-    d.bHybrid = pSource->bHybrid;
-    d.bBoxCount = pSource->bBoxCount;
-    d.bMass = pSource->bMass;
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        d.*m.flag = pSource->*m.flag;
     d.nContourPts = pSource->nContourPts;
     d.nWidth = pSource->nWidth;
     d.nHeight = pSource->nHeight;
@@ -29,9 +29,8 @@ bool CGraphDoc::TakeGraphData(GRAPHDATA* pSource)
     d.lParticlePts = pSource->lParticlePts;
     d.pContour = std::move(pSource->pContour);
     d.pSteps = std::move(pSource->pSteps);
-    d.pHybrid = std::move(pSource->pHybrid);
-    d.pBoxes = std::move(pSource->pBoxes);
-    d.pMass = std::move(pSource->pMass);
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        d.*m.values = std::move(pSource->*m.values);
     // The arrays now belong to this record alone.
     GraphDataFree(pSource);
     SetModifiedFlag(true);
@@ -40,7 +39,8 @@ bool CGraphDoc::TakeGraphData(GRAPHDATA* pSource)
 
 void CGraphDoc::ResolvePendingLineEnds()
 {
-    for (int nPage = 1; nPage <= 3; ++nPage) {
+    for (const MeasuringMethod& m : kMeasuringMethods) {
+        const int nPage = m.page;
         if (m_graphData.nLines[nPage] == 0)
             continue;
         CGraphView* pFirst = nullptr;

@@ -1,10 +1,15 @@
 #include "gui/graph/graph_menu.h"
 
 #include <QMenu>
+#include <array>
 
+#include "core/graph/method_table.h"
 #include "gui/app/resource.h"
 
 namespace {
+
+// In the order of kMeasuringMethods.
+constexpr std::array<unsigned, kMethodCount> kPageCommands = {ID_HYBRID, ID_BOX_COUNTING, ID_COVERING_SET};
 
 void AddItem(QMenu* pMenu, unsigned nID, const char* text)
 {
@@ -14,14 +19,23 @@ void AddItem(QMenu* pMenu, unsigned nID, const char* text)
 
 } // namespace
 
+unsigned MethodPageCommand(const MeasuringMethod& method)
+{
+    return kPageCommands[MethodIndex(method)];
+}
+
+const MeasuringMethod* MethodOfPageCommand(unsigned nID)
+{
+    return MethodWith(kPageCommands, nID);
+}
+
 QMenu* LoadGraphMenu(QWidget* pParent)
 {
     auto* pMenu = new QMenu(pParent);
     AddItem(pMenu, ID_GENERAL_INFO, "&General Info");
     pMenu->addSeparator();
-    AddItem(pMenu, ID_HYBRID, "&Hybrid Approach");
-    AddItem(pMenu, ID_BOX_COUNTING, "&Box Counting Approach");
-    AddItem(pMenu, ID_COVERING_SET, "&Covering Set Method");
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        AddItem(pMenu, MethodPageCommand(m), m.menuText);
     pMenu->addSeparator();
     AddItem(pMenu, ID_GRAPH_EDITOR, "Graph &Editor...");
     return pMenu;

@@ -1,5 +1,6 @@
 #include "gui/graph/graph_status.h"
 
+#include "core/graph/method_table.h"
 #include "core/numerics/line_fit.h"
 #include "core/render/step_probe.h"
 
@@ -14,9 +15,12 @@ QString PickPromptText(int nPickState)
 
 QString StepProbeText(const STEPPROBE& probe, int nPage)
 {
-    // Perimeters are a few Feret diameters; counts are whole numbers.
-    const QString value = nPage == 1 ? QStringLiteral("P = %1").arg(probe.fValue, 0, 'f', 4)
-                                     : QStringLiteral("N = %1").arg(static_cast<double>(probe.fValue), 0, 'g', 9);
+    // Lengths are a few Feret diameters; counts are whole numbers.
+    const MeasuringMethod* m = MethodOfPage(nPage);
+    const QString title = QLatin1String(m ? m->axisTitle : "N");
+    const QString value = m && m->valueAxis == ValueAxis::lengths
+                              ? QStringLiteral("%1 = %2").arg(title).arg(probe.fValue, 0, 'f', 4)
+                              : QStringLiteral("%1 = %2").arg(title).arg(static_cast<double>(probe.fValue), 0, 'g', 9);
     return QStringLiteral("step %1: %2 px (%3 of Feret), %4")
         .arg(probe.nStep)
         .arg(probe.dPixels, 0, 'f', 2)

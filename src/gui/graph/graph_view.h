@@ -65,7 +65,7 @@ public:
     // stream reader refuses changes nothing.
     void OnPasteGraph();
 
-    // Page shown, 0..3; pick state 0 (not picking) or 1..4 (the end the next
+    // Page shown, 0 .. kPageCount - 1; pick state 0 (not picking) or 1..4 (the end the next
     // click sets); the editor's lines choice, 1 or 2. All per view.
     int m_nPage = 0;
     QPoint m_ptDialog;

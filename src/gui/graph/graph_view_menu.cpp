@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <memory>
 
+#include "core/graph/method_table.h"
 #include "gui/app/resource.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/graph/graph_menu.h"
@@ -27,13 +28,15 @@ void CGraphView::UpdateGraphMenu(QMenu* pMenu) const
     const bool bFree = pData && GraphHoldsMeasurement(*pData) && m_nPickState == 0;
     for (QAction* pAction : pMenu->actions()) {
         bool bEnabled = bFree;
-        switch (GraphMenuCommand(pAction)) {
-        case ID_GENERAL_INFO: break;
-        case ID_HYBRID: bEnabled = bFree && pData->bHybrid != 0; break;
-        case ID_BOX_COUNTING: bEnabled = bFree && pData->bBoxCount != 0; break;
-        case ID_COVERING_SET: bEnabled = bFree && pData->bMass != 0; break;
-        case ID_GRAPH_EDITOR: bEnabled = bFree && m_nPage != 0; break;
-        default: continue;
+        const unsigned nID = GraphMenuCommand(pAction);
+        if (const MeasuringMethod* m = MethodOfPageCommand(nID)) {
+            bEnabled = bFree && pData->*m->flag != 0;
+        } else {
+            switch (nID) {
+            case ID_GENERAL_INFO: break;
+            case ID_GRAPH_EDITOR: bEnabled = bFree && m_nPage != 0; break;
+            default: continue;
+            }
         }
         pAction->setEnabled(bEnabled);
     }
@@ -41,11 +44,12 @@ void CGraphView::UpdateGraphMenu(QMenu* pMenu) const
 
 void CGraphView::OnGraphCommand(unsigned nID)
 {
+    if (const MeasuringMethod* m = MethodOfPageCommand(nID)) {
+        SetPage(m->page);
+        return;
+    }
     switch (nID) {
     case ID_GENERAL_INFO: OnGeneralInfoPage(); break;
-    case ID_HYBRID: OnHybridPage(); break;
-    case ID_BOX_COUNTING: OnBoxCountPage(); break;
-    case ID_COVERING_SET: OnCoveringSetPage(); break;
     case ID_GRAPH_EDITOR: OnGraphEditor(); break;
     default: break;
     }

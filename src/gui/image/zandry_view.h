@@ -9,6 +9,7 @@
 #include "gui/framework/scroll_view.h"
 
 class CZandryDoc;
+struct MeasuringMethod;
 
 class CZandryView : public CScrollView {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
     int32_t m_bHybrid = 1;
     int32_t m_bBoxCount = 1;
     int32_t m_bMass = 1;
+    // Which of the three flags above is the method's.
+    static int32_t CZandryView::*MethodChoice(const MeasuringMethod& method);
     int32_t m_bComputeArea = 1;
     int32_t m_bLimitsDefault = 0;
     int32_t m_bAttributesDefault = 0;
@@ -59,9 +62,8 @@ public:
     // The analysis commands (gui/analysis/zandry_view_analysis.cpp).
     // Disarms and runs context menu 105 at the client point, then its command.
     void OnRButtonDown(const QPoint& point);
-    void OnHybridToggle();
-    void OnBoxCountToggle();
-    void OnCoveringSetToggle();
+    // Switches the method on or off and reopens the menu where it was.
+    void OnMethodToggle(const MeasuringMethod& method);
     void OnSingleParticle();
     void OnMeasurementLimits();
     void OnImageAttributes();
