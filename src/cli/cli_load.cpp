@@ -1,44 +1,12 @@
 #include "cli_load.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "cli_import.h"
+#include "cli_quiet_stderr.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
 #include "core/image/dib_indexes.h"
 #include "core/image/grey_threshold.h"
 #include "core/platform/file.h"
-
-namespace {
-
-// The image decoders below Qt (libtiff) print their own warnings on
-// standard error; every error of this tool is one line of its own.
-class CQuietStderr {
-public:
-    CQuietStderr() : m_saved(::dup(STDERR_FILENO))
-    {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-            ::close(null);
-        }
-    }
-    ~CQuietStderr()
-    {
-        if (m_saved >= 0) {
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-        }
-    }
-    CQuietStderr(const CQuietStderr&) = delete;
-    CQuietStderr& operator=(const CQuietStderr&) = delete;
-
-private:
-    int m_saved;
-};
-
-} // namespace
 
 std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CLoadedImage* pImage,
                                 std::mutex* stderrLock, bool leaveRows)
@@ -51,12 +19,12 @@ std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& 
             auto file = std::make_unique<CDiskFile>(path, CDiskFile::modeRead);
             std::string why;
             if (!leaveRows) {
-                pImage->dib.reset(DibReadFile(*file, &why));
+                pImage->dib.reset(DibReadFile(*file, &why, MeasureBudget(opts)));
                 if (!pImage->dib)
                     return path + ": Couldn't load DIB (" + why + ")";
             } else {
                 DIBPENDINGROWS pending;
-                pImage->dib.reset(DibReadFileHead(*file, &pending, &why, true));
+                pImage->dib.reset(DibReadFileHead(*file, &pending, &why, true, MeasureBudget(opts)));
                 if (!pImage->dib)
                     return path + ": Couldn't load DIB (" + why + ")";
                 if (pending.rows > 0) {
@@ -85,7 +53,7 @@ std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& 
             if (stderrLock)
                 lock = std::unique_lock<std::mutex>(*stderrLock);
             CQuietStderr quiet;
-            imported = ImportThroughModule(path, &grey, &why);
+            imported = ImportThroughModule(path, &grey, &why, MeasureBudget(opts));
         }
         if (!imported)
             return path + ": " + why;

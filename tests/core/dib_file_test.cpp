@@ -169,9 +169,17 @@ TEST(DibFile, AHugeDeclaredImageIsRefusedFromItsHeaderAlone)
     HGLOBAL h = DibReadFile(file, &why);
     EXPECT_EQ(h, nullptr);
     GlobalFree(h);
-    EXPECT_NE(why.find("2 GiB"), std::string::npos) << why;
+    EXPECT_NE(why.find("60000 x 60000 = 3600000000 pixels, more than the pixel limit"), std::string::npos) << why;
     // Nothing past the header was read, so nothing was allocated for it.
     EXPECT_LE(file.GetPosition(), 14u + 40);
+    // Under a larger budget the rows' own limit still holds.
+    CSparseFile again(head);
+    CPixelBudget budget;
+    budget.maxPixels = uint64_t(1) << 33;
+    h = DibReadFile(again, &why, budget);
+    EXPECT_EQ(h, nullptr);
+    GlobalFree(h);
+    EXPECT_NE(why.find("2 GiB"), std::string::npos) << why;
 }
 
 TEST(DibFile, ColourCountsBeyondTheBitCountAreRefused)

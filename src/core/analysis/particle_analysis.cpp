@@ -26,6 +26,8 @@ const char* AnalysisFailureText(AnalysisFailure f)
         return "the progress display could not be shown";
     case AnalysisFailure::OutOfMemory:
         return "there is not enough memory for the analysis";
+    case AnalysisFailure::ContourTooLong:
+        return "the particle's contour has more points than the pixel limit's memory holds";
     }
     return "the analysis did not run";
 }
@@ -34,6 +36,9 @@ std::string CParticleAnalysis::GetFailureText() const
 {
     if (m_failure == AnalysisFailure::NotAnalysable && !m_work.WhyNotAttached().empty())
         return m_work.WhyNotAttached();
+    if (m_failure == AnalysisFailure::ContourTooLong)
+        return "the particle's contour has more than " + std::to_string(PixelBudgetContourPoints(m_nMaxPixels)) +
+               " points, more than the pixel limit of " + std::to_string(m_nMaxPixels) + " holds";
     return AnalysisFailureText(m_failure);
 }
 
@@ -141,6 +146,8 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
             RunCoveringSet(pParams->bComputeArea != 0, pParams->nParticleColor, pData);
         if (pData->bBoxCount)
             RunBoxCounting(pData);
+    } catch (const CContourTooLong&) {
+        return refuse(AnalysisFailure::ContourTooLong);
     } catch (const std::bad_alloc&) {
         return refuse(AnalysisFailure::OutOfMemory);
     } catch (const std::length_error&) {

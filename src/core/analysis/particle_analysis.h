@@ -12,6 +12,7 @@
 #include "core/analysis/run_cover.h"
 #include "core/analysis/work_image.h"
 #include "core/graph/graph_data.h"
+#include "core/image/pixel_budget.h"
 
 struct BoxSizes;
 
@@ -23,7 +24,8 @@ enum class AnalysisFailure {
     SeedNotParticle,
     Degenerate,
     ProgressFailed,
-    OutOfMemory
+    OutOfMemory,
+    ContourTooLong // more points than the pixel limit's budget holds
 };
 
 // One English sentence fragment saying why a run did not happen.
@@ -55,6 +57,9 @@ public:
     // to n threads whatever the size. The results, and every progress call,
     // are the same for any number.
     void SetThreads(int n) { m_nThreads = n < 0 ? 0 : n; }
+    // The pixel limit the image was read under; the buffers that grow with
+    // the particle stay within its budget (PixelBudgetContourPoints).
+    void SetMaxPixels(uint64_t n) { m_nMaxPixels = n; }
 
     // The stages, in the order Run calls them. Each returns non-zero.
     int TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
@@ -100,4 +105,8 @@ private:
     CProgressTarget* m_pProgress;
     AnalysisFailure m_failure = AnalysisFailure::None;
     int m_nThreads = 0;
+    uint64_t m_nMaxPixels = kDefaultMaxPixels;
 };
+
+// Thrown by the contour walk when the contour outgrows its budget.
+struct CContourTooLong {};

@@ -72,7 +72,7 @@ struct CBodyLayout {
 
 // Checks a 40- or 12-byte header (longer ones already cut to 40) before
 // anything is allocated for it.
-bool ValidateHeader(const uint8_t* p, CBodyLayout* pLayout, std::string* pWhy)
+bool ValidateHeader(const uint8_t* p, const CPixelBudget& budget, CBodyLayout* pLayout, std::string* pWhy)
 {
     const bool info = DibIsInfoHeader(p);
     const unsigned bc = DibBitCount(p);
@@ -105,6 +105,11 @@ bool ValidateHeader(const uint8_t* p, CBodyLayout* pLayout, std::string* pWhy)
     pLayout->rows = uint64_t(h < 0 ? -h : h);
     pLayout->topDown = h < 0;
     pLayout->rowBytes = DibRowBytes(int64_t(width), bc);
+    // Compressed data may stop after two bytes and still declare any size:
+    // what the image will hold is judged from the header alone.
+    const std::string over = PixelBudgetWhyNot(budget, width, pLayout->rows);
+    if (!over.empty())
+        return Refuse(pWhy, over.c_str());
     // Every image that opens can be measured: its rows, as stored and as one
     // byte per pixel, stay within the analysis's 2 GiB.
     const uint64_t widest = std::max(pLayout->rowBytes, DibRowBytes(int64_t(width), 8));
@@ -162,7 +167,8 @@ bool IsIndexedBitmapFile(const std::string& path)
     return bits <= 8;
 }
 
-HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, bool bMapRows)
+HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, bool bMapRows,
+                        const CPixelBudget& budget)
 {
     *pRows = DIBPENDINGROWS{};
     const uint64_t length = file.GetLength();
@@ -201,7 +207,7 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, b
     }
     const uint32_t kept = DibReadU32(header);
     CBodyLayout layout;
-    if (!ValidateHeader(header, &layout, pWhy))
+    if (!ValidateHeader(header, budget, &layout, pWhy))
         return nullptr;
 
     // The rows start after the table, or later where the pixel offset says
@@ -280,10 +286,10 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, b
     return block.release();
 }
 
-HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
+HGLOBAL DibReadFile(CFile& file, std::string* pWhy, const CPixelBudget& budget)
 {
     DIBPENDINGROWS pending;
-    CGlobalHandle block(DibReadFileHead(file, &pending, pWhy));
+    CGlobalHandle block(DibReadFileHead(file, &pending, pWhy, false, budget));
     if (!block || pending.rows == 0)
         return block.release();
     CGlobalLock lock(block.get());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/platform/file.h"
+#include "core/image/pixel_budget.h"
 #include "core/platform/global_memory.h"
 
 constexpr uint16_t kBitmapFileType = 0x4D42; // "BM"
@@ -17,9 +18,11 @@ constexpr uint32_t kFileHeaderSize = 14;
 bool IsIndexedBitmapFile(const std::string& path);
 
 // Reads a bitmap file into a new DIB block owned by the caller; null when the
-// file is not a bitmap this system can hold (the reason goes to *pWhy).
+// file is not a bitmap this system can hold (the reason goes to *pWhy),
+// among them one whose header declares more pixels than `budget` allows:
+// that is refused before anything is allocated or decoded.
 // Errors of the file itself arrive as CFileException.
-HGLOBAL DibReadFile(CFile& file, std::string* pWhy = nullptr);
+HGLOBAL DibReadFile(CFile& file, std::string* pWhy = nullptr, const CPixelBudget& budget = CPixelBudget());
 
 // The stored rows of an uncompressed bottom-up bitmap file, left unread in
 // the block that DibReadFileHead made for them.
@@ -40,7 +43,8 @@ struct DIBPENDINGROWS {
 // back)
 // becomes a mapped block (GlobalMapFile) with nothing left to read; ask
 // GlobalFileChanged before trusting what was measured on it.
-HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy = nullptr, bool bMapRows = false);
+HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy = nullptr, bool bMapRows = false,
+                        const CPixelBudget& budget = CPixelBudget());
 // Reads the stored rows y0 .. y1 - 1 into the locked block; false when the
 // file ends first ("the file is cut short"). File errors pass on as
 // CFileException.
