@@ -17,6 +17,7 @@
 #include "gui/analysis/hand_cursor.h"
 #include "gui/analysis/limits_dlg.h"
 #include "gui/analysis/stage_progress_dlg.h"
+#include "gui/image/pixel_limit.h"
 #include "gui/app/zandry_app.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/wait_cursor.h"
@@ -205,6 +206,7 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     GraphDataInit(&data);
     CStageProgressDlg progress;
     CParticleAnalysis analysis(&progress);
+    analysis.SetMaxPixels(DesktopPixelBudget().maxPixels);
     BeginWaitCursor();
     const bool bRan = analysis.Run(&params, &data) != 0;
     if (bRan) {
