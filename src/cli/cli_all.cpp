@@ -269,6 +269,10 @@ void CAllRun::Label(CImageJob* job, size_t band)
             job->readFailed = job->readFailed || !read;
             if (--job->readsLeft == 0) {
                 job->allRead = true;
+                if (!job->readFailed && job->file->Stamp() != job->pending.stamp) {
+                    job->readFailed = true;
+                    FailWith(job, job->path + ": " + kFileChangedText);
+                }
                 if (!job->readFailed)
                     held.swap(job->held);
             }
@@ -422,7 +426,7 @@ void CAllRun::Finish()
     // A mapped file written or cut short by another program meanwhile: what
     // was measured may be neither the old image nor the new one.
     if (job.error.empty() && GlobalFileChanged(job.dib.get()))
-        job.error = job.path + ": the file changed while it was measured; measure it again";
+        job.error = job.path + ": " + kFileChangedText;
     if (m_allQueued && m_ahead.size() == 1) {
         // Every task of every image has run. The last image's block goes on
         // a worker while the rows are written (unmapping a large image takes

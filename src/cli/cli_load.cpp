@@ -8,6 +8,26 @@
 #include "core/image/grey_threshold.h"
 #include "core/platform/file.h"
 
+namespace {
+
+std::string Refused(const std::string& path, const std::string& why)
+{
+    if (why == kFileChangedWhileRead)
+        return path + ": " + kFileChangedText;
+    return path + ": Couldn't load DIB (" + why + ")";
+}
+
+CFileStamp PathStamp(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const CFileStamp stamp = FileStampOf(fd);
+    if (fd >= 0)
+        ::close(fd);
+    return stamp;
+}
+
+} // namespace
+
 std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CLoadedImage* pImage,
                                 std::mutex* stderrLock, bool leaveRows)
 {
@@ -21,12 +41,12 @@ std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& 
             if (!leaveRows) {
                 pImage->dib.reset(DibReadFile(*file, &why, MeasureBudget(opts)));
                 if (!pImage->dib)
-                    return path + ": Couldn't load DIB (" + why + ")";
+                    return Refused(path, why);
             } else {
                 DIBPENDINGROWS pending;
                 pImage->dib.reset(DibReadFileHead(*file, &pending, &why, true, MeasureBudget(opts)));
                 if (!pImage->dib)
-                    return path + ": Couldn't load DIB (" + why + ")";
+                    return Refused(path, why);
                 if (pending.rows > 0) {
                     if (DibIsAnalysable(pImage->dib.get()) && DibWhyNotIndexed(pImage->dib.get()).empty()) {
                         pImage->file = std::move(file);
@@ -39,6 +59,8 @@ std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& 
                         return path + ": Couldn't load DIB (out of memory)";
                     if (!DibReadPendingRows(*file, pending, lock.get(), 0, pending.rows))
                         return path + ": Couldn't load DIB (the file is cut short)";
+                    if (file->Stamp() != pending.stamp)
+                        return path + ": " + kFileChangedText;
                 }
             }
         } catch (const CFileException& e) {
@@ -48,13 +70,20 @@ std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& 
         CGreyImage grey;
         std::string why;
         bool imported;
+        // Qt's readers open the file by its name: its stamp before and after
+        // tells whether what they read is one state of it.
+        CFileStamp before, after;
         {
             std::unique_lock<std::mutex> lock;
             if (stderrLock)
                 lock = std::unique_lock<std::mutex>(*stderrLock);
             CQuietStderr quiet;
+            before = PathStamp(path);
             imported = ImportThroughModule(path, &grey, &why, MeasureBudget(opts));
+            after = PathStamp(path);
         }
+        if (before != after)
+            return path + ": " + kFileChangedText;
         if (!imported)
             return path + ": " + why;
         pImage->thresholded = true;

@@ -171,7 +171,13 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, b
                         const CPixelBudget& budget)
 {
     *pRows = DIBPENDINGROWS{};
-    const uint64_t length = file.GetLength();
+    // A disk file is judged as it is now: the mapping and the last check of
+    // a read compare with this, so that a file cut short or written at any
+    // moment is never taken for a smaller image.
+    auto* disk = dynamic_cast<CDiskFile*>(&file);
+    const CFileStamp stamp = disk ? disk->Stamp() : CFileStamp();
+    const uint64_t length = disk && stamp.size >= 0 ? uint64_t(stamp.size) : file.GetLength();
+    auto unchanged = [&] { return !disk || disk->Stamp() == stamp; };
     uint8_t fileHeader[kFileHeaderSize];
     if (!ReadAll(file, fileHeader, sizeof fileHeader))
         return RefuseNull(pWhy, "the file is too short to be a bitmap");
@@ -227,10 +233,9 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, b
     const uint64_t size = kept + layout.table + layout.pixels + kFileHeaderSize;
     if (size > SIZE_MAX / 2)
         return RefuseNull(pWhy, "the file is too large");
-    auto* disk = bMapRows ? dynamic_cast<CDiskFile*>(&file) : nullptr;
-    if (disk && kept == headerSize && rowsAt == tableAt + layout.table && !layout.topDown &&
+    if (bMapRows && disk && kept == headerSize && rowsAt == tableAt + layout.table && !layout.topDown &&
         DibCompression(header) == BI_RGB) {
-        CGlobalHandle mapped(GlobalMapFile(disk->Descriptor(), kFileHeaderSize, size_t(size)));
+        CGlobalHandle mapped(GlobalMapFile(disk->Descriptor(), kFileHeaderSize, size_t(size), stamp));
         if (CGlobalLock view{mapped.get()}) {
             // Header and table are the file's own bytes; only what the block
             // holds differently is written (each write copies one page).
@@ -260,6 +265,7 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, b
         pRows->blockOffset = size_t(rows - p);
         pRows->rowBytes = size_t(layout.rowBytes);
         pRows->rows = size_t(layout.rows);
+        pRows->stamp = stamp;
     } else if (!layout.topDown) {
         if (!ReadAll(file, rows, layout.pixels))
             return RefuseNull(pWhy, "the file is cut short");
@@ -283,6 +289,8 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, b
             return nullptr;
         }
     }
+    if (pRows->rows == 0 && !unchanged())
+        return RefuseNull(pWhy, kFileChangedWhileRead);
     return block.release();
 }
 
@@ -297,6 +305,9 @@ HGLOBAL DibReadFile(CFile& file, std::string* pWhy, const CPixelBudget& budget)
         return RefuseNull(pWhy, "out of memory");
     if (!ReadAll(file, lock.get() + pending.blockOffset, uint64_t(pending.rowBytes) * pending.rows))
         return RefuseNull(pWhy, "the file is cut short");
+    auto* disk = dynamic_cast<CDiskFile*>(&file);
+    if (disk && disk->Stamp() != pending.stamp)
+        return RefuseNull(pWhy, kFileChangedWhileRead);
     return block.release();
 }
 

@@ -31,7 +31,11 @@ struct DIBPENDINGROWS {
     size_t blockOffset = 0;  // where that row goes in the block
     size_t rowBytes = 0;     // each row as stored, padding included
     size_t rows = 0;         // 0: nothing left to read
+    CFileStamp stamp;        // the file as its header was checked
 };
+
+// Why a disk file whose stamp differs after its read is refused.
+constexpr const char* kFileChangedWhileRead = "the file changed while it was read";
 
 // As DibReadFile, except that the rows of an uncompressed bottom-up image
 // (the common case) are left for the caller, who can read them in pieces on
@@ -47,7 +51,9 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy = 
                         const CPixelBudget& budget = CPixelBudget());
 // Reads the stored rows y0 .. y1 - 1 into the locked block; false when the
 // file ends first ("the file is cut short"). File errors pass on as
-// CFileException.
+// CFileException. Once every row is read, compare the file's Stamp() with
+// rows.stamp: a file written meanwhile holds what it held neither before
+// nor after.
 bool DibReadPendingRows(CDiskFile& file, const DIBPENDINGROWS& rows, uint8_t* pBlock, size_t y0, size_t y1);
 
 // Writes the file header and the block's body. False when there is no block,

@@ -76,6 +76,24 @@ CDiskFile::CDiskFile(const std::string& path, Mode mode) : m_path(path)
     }
 }
 
+CFileStamp FileStampOf(int fd)
+{
+    CFileStamp stamp;
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return stamp;
+    stamp.size = int64_t(st.st_size);
+    stamp.mtimeSec = int64_t(st.st_mtim.tv_sec);
+    stamp.mtimeNsec = int64_t(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
+bool CDiskFile::IsRegular() const
+{
+    struct stat st {};
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 CDiskFile::~CDiskFile()
 {
     if (m_fd >= 0)

@@ -91,11 +91,13 @@ int TakeSlot()
 
 } // namespace
 
-bool CFileMapping::Map(int fd, uint64_t offset, size_t bytes)
+bool CFileMapping::Map(int fd, uint64_t offset, size_t bytes, const CFileStamp& reference)
 {
     Reset();
     struct stat st {};
     if (bytes == 0 || !InstallHandler() || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (FileStampOf(fd) != reference)
         return false;
     const uint64_t start = offset & ~uint64_t(g_page - 1);
     const size_t lead = size_t(offset - start);
@@ -134,8 +136,7 @@ bool CFileMapping::Map(int fd, uint64_t offset, size_t bytes)
     m_size = bytes;
     m_slot = slot;
     m_fd = own;
-    m_fileSize = int64_t(st.st_size);
-    m_mtime = st.st_mtim;
+    m_reference = reference;
     return true;
 }
 
@@ -160,17 +161,13 @@ bool CFileMapping::Changed() const
         return false;
     if (g_slots[m_slot].lost.load())
         return true;
-    struct stat st {};
-    if (fstat(m_fd, &st) != 0)
-        return true;
-    return int64_t(st.st_size) != m_fileSize || st.st_mtim.tv_sec != m_mtime.tv_sec ||
-           st.st_mtim.tv_nsec != m_mtime.tv_nsec;
+    return FileStampOf(m_fd) != m_reference;
 }
 
 #else
 
 // Elsewhere the file is read.
-bool CFileMapping::Map(int, uint64_t, size_t) { return false; }
+bool CFileMapping::Map(int, uint64_t, size_t, const CFileStamp&) { return false; }
 void CFileMapping::Reset() {}
 bool CFileMapping::Changed() const { return false; }
 

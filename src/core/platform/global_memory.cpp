@@ -80,11 +80,11 @@ HGLOBAL GlobalAlloc(unsigned /*flags*/, size_t bytes)
     return block;
 }
 
-HGLOBAL GlobalMapFile(int fd, uint64_t offset, size_t bytes)
+HGLOBAL GlobalMapFile(int fd, uint64_t offset, size_t bytes, const CFileStamp& reference)
 {
 #ifdef ZANDRY_HEAP_BLOCKS
     // Read into the heap instead, where a read past the block is caught.
-    (void)fd, (void)offset, (void)bytes;
+    (void)fd, (void)offset, (void)bytes, (void)reference;
     return nullptr;
 #else
     if (!AllocationAllowed())
@@ -92,7 +92,7 @@ HGLOBAL GlobalMapFile(int fd, uint64_t offset, size_t bytes)
     auto* block = new (std::nothrow) GlobalBlock{bytes, 0, nullptr, {}, {}};
     if (!block)
         return nullptr;
-    if (!block->view.Map(fd, offset, bytes)) {
+    if (!block->view.Map(fd, offset, bytes, reference)) {
         delete block;
         return nullptr;
     }
