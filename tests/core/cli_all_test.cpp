@@ -385,7 +385,7 @@ TEST_F(CliAllTest, AFileChangedAtAnyMomentNeverGivesAShortTable)
         "truncate -s 2000000 '" + big + "'",
         // Written in place at the same size (inside a particle, so a run that
         // reads it whole gives the same table): only the stamp tells.
-        "printf '\\377\\377\\377\\377' | dd of='" + big + "' bs=1 seek=9000000 conv=notrunc status=none; touch -d '+1 hour' '" + big + "'",
+        "printf '\\377\\377\\377\\377' | dd of='" + big + "' bs=1 seek=9012393 conv=notrunc status=none; touch -d '+1 hour' '" + big + "'",
     };
     for (const std::string& change : changes)
         for (const char* delay : {"0", "0.005", "0.02", "0.05", "0.1", "0.3"}) {
