@@ -160,17 +160,48 @@ TEST_F(CliTest, UnwritableReportIsAFailure)
     EXPECT_NE(Slurp(Path("stderr")).find("cannot write the report"), std::string::npos);
 }
 
-TEST_F(CliTest, PipedImageWithoutALengthIsRefusedCleanly)
+// An image from a pipe is opened once and its kind told from the bytes read
+// first (before, the first open took the bytes and the second waited for
+// ever): a FIFO with a writer, /dev/stdin and "-" are measured as the file
+// is; an image that is not a bitmap is refused at once, saying why.
+TEST_F(CliTest, PipedImagesAreReadOnce)
 {
     const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
-    const std::string cmd = "cat '" + image + "' | '" + ZANDRY_MEASURE_PATH + "' /dev/stdin --seed 2,2 >'" +
-                            Path("stdout") + "' 2>'" + Path("stderr") + "'";
-    const int raw = std::system(cmd.c_str());
+    const std::string fifo = Path("image.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const RunResult direct = Run("'" + image + "' --seed 2,2 --format json");
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    const std::string measure = std::string("timeout 10 '") + ZANDRY_MEASURE_PATH + "' ";
+    const std::string tail = " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
+    const struct {
+        std::string cmd, name;
+    } cases[] = {
+        {"(cat '" + image + "' >'" + fifo + "' &); " + measure + "'" + fifo + "' --seed 2,2 --format json", fifo},
+        {"cat '" + image + "' | " + measure + "/dev/stdin --seed 2,2 --format json", "/dev/stdin"},
+        {"cat '" + image + "' | " + measure + "- --seed 2,2 --format json", "-"},
+        {"(cat '" + image + "' >'" + fifo + "' &); " + measure + "'" + fifo + "' --all --format json", fifo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cmd);
+        const int raw = std::system((c.cmd + tail).c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 0) << Slurp(Path("stderr"));
+        const std::string out = Slurp(Path("stdout"));
+        if (c.cmd.find("--all") == std::string::npos) {
+            std::string expected = direct.out;
+            expected.replace(expected.find(image), image.size(), c.name);
+            EXPECT_EQ(out, expected);
+        } else {
+            EXPECT_NE(out.find("\"seed_x\":2"), std::string::npos) << out;
+        }
+    }
+    const std::string png = std::string(ZANDRY_SOURCE_DIR) + "/tests/fixtures/inputs/shapes_grey8.png";
+    const int raw = std::system(("cat '" + png + "' | " + measure + "- --seed 1,1" + tail).c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2);
     const std::string err = Slurp(Path("stderr"));
     EXPECT_EQ(Lines(err), 1);
-    EXPECT_NE(err.find("Couldn't load DIB"), std::string::npos) << err;
+    EXPECT_NE(err.find("-: only a bitmap can be read from a pipe"), std::string::npos) << err;
 }
 
 TEST_F(CliTest, JsonStaysValidUtf8ForAnyPath)

@@ -78,12 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t shape = in.Take<uint8_t>();
     const uint16_t a = in.Take<uint16_t>(), b = in.Take<uint16_t>();
     int32_t w, h;
-    switch (shape % 4) {
+    // A wide picture takes seconds under the sanitizers: one input in eight.
+    switch (shape % 8) {
     case 0: // wide: one or two rows near the widest
         w = INT32_MAX - 3 - int32_t(a % 256);
         h = 1 + b % 2;
         break;
     case 1: // tall: a few columns, up to 65536 rows
+    case 2:
         w = 1 + a % 8;
         h = 1 + b;
         break;
@@ -125,19 +127,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pixels += r.lPixels;
     }
     FUZZ_REQUIRE(pixels == set);
-    // Labelled in bands, the same regions.
-    std::vector<CENSUSBAND> bands = MakeBands(h, 1 + shape / 64);
-    std::vector<PARTICLEREGION> banded;
-    auto add = [&](const PARTICLEREGION& r) { banded.push_back(r); };
-    for (CENSUSBAND& band : bands)
-        LabelBand(image, &band, add);
-    int64_t skipped = 0;
-    JoinBands(image, bands, add, &skipped);
-    std::sort(banded.begin(), banded.end(), SeedOrderLess);
-    FUZZ_REQUIRE(banded.size() == census.regions.size());
-    for (size_t i = 0; i < banded.size(); ++i)
-        FUZZ_REQUIRE(Same(banded[i], census.regions[i]));
-    if (shape % 4 >= 2) {
+    // Labelled in bands, the same regions (one band is what FindParticles did).
+    std::vector<CENSUSBAND> bands = MakeBands(h, 1 + shape / 32);
+    if (bands.size() > 1) {
+        std::vector<PARTICLEREGION> banded;
+        auto add = [&](const PARTICLEREGION& r) { banded.push_back(r); };
+        for (CENSUSBAND& band : bands)
+            LabelBand(image, &band, add);
+        int64_t skipped = 0;
+        JoinBands(image, bands, add, &skipped);
+        std::sort(banded.begin(), banded.end(), SeedOrderLess);
+        FUZZ_REQUIRE(banded.size() == census.regions.size());
+        for (size_t i = 0; i < banded.size(); ++i)
+            FUZZ_REQUIRE(Same(banded[i], census.regions[i]));
+    }
+    if (shape % 8 >= 3) {
         const std::vector<PARTICLEREGION> literal = Literal(bits, w, h, stride, value);
         FUZZ_REQUIRE(literal.size() == census.regions.size());
         for (size_t i = 0; i < literal.size(); ++i)

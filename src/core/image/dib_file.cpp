@@ -149,17 +149,23 @@ bool IsIndexedBitmapFile(const std::string& path)
     } catch (const CFileException&) {
         return true;
     }
-    uint8_t head[kFileHeaderSize + 16];
+    uint8_t head[kBitmapSniffBytes];
     size_t got = 0;
     try {
         got = file->Read(head, sizeof head);
     } catch (const CFileException&) {
         got = 0;
     }
+    return IsIndexedBitmapHead(head, got, path);
+}
+
+bool IsIndexedBitmapHead(const uint8_t* head, size_t got, const std::string& path)
+{
+    static_assert(kBitmapSniffBytes == kFileHeaderSize + 16, "the bit count of either header");
     // A file named as a bitmap that is none is refused by the bitmap reader.
     if (got < 2 || DibReadU16(head) != kBitmapFileType)
         return HasBmpSuffix(path);
-    if (got < sizeof head)
+    if (got < kBitmapSniffBytes)
         return true;
     const uint32_t header = DibReadU32(head + kFileHeaderSize);
     const uint16_t bits = header == kCoreHeaderSize ? DibReadU16(head + kFileHeaderSize + 10)

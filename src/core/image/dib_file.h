@@ -16,6 +16,10 @@ constexpr uint32_t kFileHeaderSize = 14;
 // threshold. A file that cannot be opened counts as one: the bitmap reader
 // then says why it cannot be read.
 bool IsIndexedBitmapFile(const std::string& path);
+// The same judged from the first bytes of a file already read (`got` of
+// them, up to kBitmapSniffBytes), so that a pipe is read once.
+constexpr size_t kBitmapSniffBytes = 30;
+bool IsIndexedBitmapHead(const uint8_t* head, size_t got, const std::string& path);
 
 // Reads a bitmap file into a new DIB block owned by the caller; null when the
 // file is not a bitmap this system can hold (the reason goes to *pWhy),

@@ -82,6 +82,9 @@ bool CZandryDoc::OnNewDocument()
 
 bool CZandryDoc::OnOpenDocument(const QString& path)
 {
+    // Before the kind is looked at: that look would open it.
+    if (!CheckRegularFile(path))
+        return false;
     if (!IsIndexedBitmapFile(QFile::encodeName(path).toStdString()))
         return OpenThresholded(path);
     const CPixelBudget budget = DesktopPixelBudget();
