@@ -156,7 +156,11 @@ public:
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
 
     CFile& File() { return *m_file; }
-    void Commit(); // flush, close, rename; throws CFileException
+    void Commit(); // Finish, then Rename; throws CFileException
+    // The two halves of Commit, for several files replaced together: all
+    // are finished (flushed, closed, their mode set) before any is renamed.
+    void Finish();
+    void Rename();
 
 private:
     std::string m_userPath;
@@ -164,5 +168,10 @@ private:
     std::string m_tempPath;
     CDiskFile* m_file = nullptr;
     bool m_inPlace = false;
+    bool m_finished = false;
     bool m_committed = false;
 };
+
+// Fault injection for tests: every save fails to set its file's mode, as
+// it does on a file system that refuses it.
+void AtomicFileSetFailPermissions(bool fail);
