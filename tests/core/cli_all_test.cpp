@@ -345,9 +345,6 @@ TEST_F(CliAllTest, WithoutTheImportModuleOnlyOtherImagesAreRefused)
 // the image is reported and left out, the others measured as ever.
 TEST_F(CliAllTest, AFileCutShortWhileMeasuredIsReported)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under AddressSanitizer bitmaps are read, not mapped";
-#endif
     const std::string disc = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(40, 12)));
     const std::string big = WriteFile("big.bmp", SampleToBmpFile(MakePowder(4096, 2000, 1)));
     // Cut short a little after the start: mapped and being measured by then

@@ -394,11 +394,7 @@ TEST(DibFile, RowsReadLaterInPiecesMakeTheSameBlock)
 // follow a gap is left to read. Either way the block is the one a read makes.
 TEST(DibFile, MappedRowsMakeTheSameBlock)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    const bool canMap = false; // blocks stay on the heap, where reads past them are caught
-#else
-    const bool canMap = true;
-#endif
+    const bool canMap = true; // under AddressSanitizer too, its bytes past the block poisoned
     for (size_t gap : {0, 6}) {
         SCOPED_TRACE("gap " + std::to_string(gap));
         Bytes f;

@@ -143,3 +143,24 @@ TEST_F(MappedFileTest, WhatCannotBeMappedIsRefused)
     EXPECT_FALSE(view.Mapped());
     EXPECT_FALSE(view.Changed());
 }
+
+// Under AddressSanitizer a read past a mapped block is caught like one past
+// a heap block: the view's bytes beyond it are poisoned, and a page no
+// access may touch follows the view.
+TEST_F(MappedFileTest, AReadPastTheViewIsCaughtUnderTheSanitizer)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only AddressSanitizer sees it";
+#else
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    Write(Pattern(2 * page));
+    for (const size_t bytes : {page - 14 - 1, 2 * page - 14}) { // inside the last page, and at its end
+        SCOPED_TRACE(bytes);
+        CFileMapping view;
+        ASSERT_TRUE(view.Map(m_fd, 14, bytes, FileStampOf(m_fd)));
+        volatile const uint8_t* p = view.Data();
+        EXPECT_EQ(p[bytes - 1], uint8_t((14 + bytes - 1) * 7 + 1));
+        EXPECT_DEATH((void)p[bytes], "AddressSanitizer");
+    }
+#endif
+}
