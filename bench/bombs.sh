@@ -36,6 +36,10 @@ echo "|---|---|---|---|---|"
 run "RLE8 46340², --seed" "$bombs/bomb_rle8_46340.bmp" --seed 0,0 --methods none
 run "RLE8 46340², --all" "$bombs/bomb_rle8_46340.bmp" --all --particle 0
 (ulimit -v 6000000; run "RLE8 one row of 2147483584, --seed (6 GB cap)" "$bombs/bomb_rle8_row.bmp" --seed 0,0 --methods none)
+if "$measure" --help | grep -q -- --max-pixels; then
+  # Let in by the limit: the contour walk's own bound stops it.
+  (ulimit -v 6000000; run "RLE8 one row, --seed --max-pixels 2147483584 (6 GB cap)" "$bombs/bomb_rle8_row.bmp" --seed 0,0 --methods none --max-pixels 2147483584)
+fi
 run "16 × RLE8 20000², --all -j 8" "$copies"/rle8_20000_*.bmp --all -j 8
 run "GIF 16384 × 16383, --seed" "$bombs/bomb_16384.gif" --seed 0,0 --methods none
 run "PNG 16384 × 16383 RGB, --seed" "$bombs/bomb_16384_rgb.png" --seed 0,0 --methods none
