@@ -9,7 +9,7 @@ set -uo pipefail
 build="${1:?usage: bench/bombs.sh BUILD_DIR [BOMB_DIR]}"
 bombs="${2:-/tmp/zandry-bombs}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
-[ -f "$bombs/bomb_rle8_row.bmp" ] || python3 "$here/tests/fixtures/make_bombs.py" --full "$bombs"
+[ -f "$bombs/bomb_16384_grey.png" ] || python3 "$here/tests/fixtures/make_bombs.py" --full "$bombs"
 measure="$build/zandry-measure"
 copies="$bombs/copies"
 mkdir -p "$copies"
@@ -41,7 +41,14 @@ if "$measure" --help | grep -q -- --max-pixels; then
   (ulimit -v 6000000; run "RLE8 one row, --seed --max-pixels 2147483584 (6 GB cap)" "$bombs/bomb_rle8_row.bmp" --seed 0,0 --methods none --max-pixels 2147483584)
 fi
 run "16 × RLE8 20000², --all -j 8" "$copies"/rle8_20000_*.bmp --all -j 8
+run "16 × RLE8 20000², --all -j 8 --particle 0 (each one particle)" "$copies"/rle8_20000_*.bmp --all -j 8 --particle 0
 run "GIF 16384 × 16383, --seed" "$bombs/bomb_16384.gif" --seed 0,0 --methods none
 run "PNG 16384 × 16383 RGB, --seed" "$bombs/bomb_16384_rgb.png" --seed 0,0 --methods none
 run "TIFF 16384 × 16383 RGB, --seed" "$bombs/bomb_16384_rgb.tif" --seed 0,0 --methods none
 run "16 × GIF, --all -j 8" "$copies"/gif_*.gif --all -j 8
+# Within the budget: what an import holds while it is decoded.
+run "PNG 16384 × 16383 grey, --seed" "$bombs/bomb_16384_grey.png" --seed 0,0 --methods none
+if "$measure" --help | grep -q -- --max-pixels; then
+  run "PNG 16384 × 16383 RGB, --seed --max-pixels 2147483648" "$bombs/bomb_16384_rgb.png" --seed 0,0 --methods none --max-pixels 2147483648
+  run "16 × GIF, --all -j 8 --max-pixels 2147483648" "$copies"/gif_*.gif --all -j 8 --max-pixels 2147483648
+fi
