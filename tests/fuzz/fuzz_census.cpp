@@ -78,21 +78,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t shape = in.Take<uint8_t>();
     const uint16_t a = in.Take<uint16_t>(), b = in.Take<uint16_t>();
     int32_t w, h;
-    // A wide picture takes seconds under the sanitizers: one input in eight.
-    switch (shape % 8) {
-    case 0: // wide: one or two rows near the widest
+    // A wide picture takes seconds under the sanitizers (2^31 bytes read
+    // twice), a small one a millisecond: one shape in 64 is wide.
+    const bool wide = shape % 64 == 0, tall = !wide && shape % 8 < 2, small = !wide && !tall;
+    if (wide) { // one or two rows near the widest
         w = INT32_MAX - 3 - int32_t(a % 256);
         h = 1 + b % 2;
-        break;
-    case 1: // tall: a few columns, up to 65536 rows
-    case 2:
+    } else if (tall) { // a few columns, up to 65536 rows
         w = 1 + a % 8;
         h = 1 + b;
-        break;
-    default: // small, against the literal census
+    } else { // small, against the literal census
         w = 1 + a % 96;
         h = 1 + b % 64;
-        break;
     }
     const size_t stride = size_t(DibRowBytes(w, 8));
     CSparseRows& rows = Rows();
@@ -127,8 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pixels += r.lPixels;
     }
     FUZZ_REQUIRE(pixels == set);
-    // Labelled in bands, the same regions (one band is what FindParticles did).
-    std::vector<CENSUSBAND> bands = MakeBands(h, 1 + shape / 32);
+    // Labelled in bands, the same regions (one band is what FindParticles
+    // did). Not the wide rows: a cut between bands keeps a piece id per
+    // column (8 GiB at 2^31 columns), and --all cuts only bands of 128 rows
+    // or more, so never rows that wide.
+    std::vector<CENSUSBAND> bands = MakeBands(h, wide ? 1 : 1 + (shape >> 5));
     if (bands.size() > 1) {
         std::vector<PARTICLEREGION> banded;
         auto add = [&](const PARTICLEREGION& r) { banded.push_back(r); };
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0; i < banded.size(); ++i)
             FUZZ_REQUIRE(Same(banded[i], census.regions[i]));
     }
-    if (shape % 8 >= 3) {
+    if (small) {
         const std::vector<PARTICLEREGION> literal = Literal(bits, w, h, stride, value);
         FUZZ_REQUIRE(literal.size() == census.regions.size());
         for (size_t i = 0; i < literal.size(); ++i)

@@ -62,8 +62,8 @@ printf -- '--help' >"$out/cli_options/help"
 printf -- '--seed\0x,y\0--methods\0none' >"$out/cli_options/bad"
 
 # The census: shape, sizes, then (row, column, length) runs, each after a
-# non-zero byte. Shape 0 is a row near 2^31 pixels wide, 1 a tall picture,
-# 2 a small one.
+# non-zero byte. A shape of 0 mod 64 is a row near 2^31 pixels wide, 0 or 1
+# mod 8 a tall picture, any other a small one.
 census() { # shape a b, then row:column:length ...
   python3 - "$@" <<'PY'
 import struct, sys
@@ -76,9 +76,9 @@ sys.stdout.buffer.write(out + b'\0')
 PY
 }
 census 0 61 0 0:2:3 0:139:70 >"$out/census/wide-both-ends"
-census 4 0 1 0:0:10 1:1:5 1:20:9 >"$out/census/wide-two-rows"
+census 64 0 1 0:0:10 1:1:5 1:20:9 >"$out/census/wide-two-rows"
 census 1 3 999 5:0:2 6:0:1 7:1:3 >"$out/census/tall"
-census 2 40 20 3:10:30 4:12:5 5:0:40 9:20:9 >"$out/census/small"
+census 98 40 20 3:10:30 4:12:5 5:0:40 9:20:9 >"$out/census/small"
 
 # The RLE decoders: flags (bit 0 RLE4), width, height, then the data of the
 # RLE fixtures.
