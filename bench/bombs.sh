@@ -52,3 +52,18 @@ if "$measure" --help | grep -q -- --max-pixels; then
   run "PNG 16384 × 16383 RGB, --seed --max-pixels 2147483648" "$bombs/bomb_16384_rgb.png" --seed 0,0 --methods none --max-pixels 2147483648
   run "16 × GIF, --all -j 8 --max-pixels 2147483648" "$copies"/gif_*.gif --all -j 8 --max-pixels 2147483648
 fi
+
+# The desktop opening each kind, offscreen: it then waits at its message box
+# (or shows the image), so it is stopped after 12 s and only the peak counts.
+if [ -x "$build/zandry" ]; then
+  echo
+  echo "| desktop opens | peak memory |"
+  echo "|---|---|"
+  profile="$(mktemp -d)"
+  for f in bomb_rle8_46340.bmp bomb_16384.gif bomb_16384_rgb.png; do
+    peak="$(HOME="$profile" XDG_CONFIG_HOME="$profile" QT_QPA_PLATFORM=offscreen \
+      /usr/bin/time -f '%M' timeout 12 "$build/zandry" "$bombs/$f" 2>&1 >/dev/null | tail -n 1)"
+    printf '| %s | %.1f MB |\n' "$f" "$(echo "$peak / 1024" | bc -l)"
+  done
+  rm -rf "$profile"
+fi
