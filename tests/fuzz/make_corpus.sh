@@ -58,6 +58,7 @@ printf 'a.bmp\0--seed\0001,2\0--limits\0000.1,0.6,20\0--methods\0hybrid,box\0--n
 printf 'a.bmp\0--seed\0001,2\0--fit\0000:5\0--fit\0002:9\0--svg\0p\0--page-size\000100,20000\0--particle\000255' \
   >"$out/cli_options/fits-and-pages"
 printf 'a.bmp\0b.bmp\0--all\0--format\0csv\0--min-pixels\0005\0-j\0002' >"$out/cli_options/all"
+printf 'a.bmp\0--seed\0001,2\0--max-pixels\0004611686018427387904' >"$out/cli_options/max-pixels"
 printf -- '--help' >"$out/cli_options/help"
 printf -- '--seed\0x,y\0--methods\0none' >"$out/cli_options/bad"
 
