@@ -8,6 +8,7 @@
 namespace {
 
 using ImportFunction = bool (*)(const std::string&, CGreyImage*, std::string*, const CPixelBudget&);
+using BytesFunction = bool (*)(const std::vector<uint8_t>&, CGreyImage*, std::string*, const CPixelBudget&);
 using DeclaredFunction = uint64_t (*)(const std::string&);
 
 constexpr const char* kModuleName = "zandry-import.so";
@@ -28,6 +29,7 @@ std::string ProgramDirectory()
 // run (Qt's readers are not unloaded).
 struct CModule {
     ImportFunction import = nullptr;
+    BytesFunction bytes = nullptr;
     DeclaredFunction declared = nullptr;
 };
 
@@ -45,8 +47,9 @@ const CModule& LoadedModule(std::string* pError)
             return;
         }
         functions.import = reinterpret_cast<ImportFunction>(::dlsym(module, "ZandryImportGreyImage"));
+        functions.bytes = reinterpret_cast<BytesFunction>(::dlsym(module, "ZandryImportGreyImageBytes"));
         functions.declared = reinterpret_cast<DeclaredFunction>(::dlsym(module, "ZandryImportDeclaredPixels"));
-        if (!functions.import || !functions.declared)
+        if (!functions.import || !functions.bytes || !functions.declared)
             error = "cannot load the image readers (" + path + " lacks ZandryImportGreyImage)";
     });
     *pError = error;
@@ -64,6 +67,18 @@ bool ImportThroughModule(const std::string& path, CGreyImage* pImage, std::strin
         return false;
     }
     return module.import(path, pImage, pWhy, budget);
+}
+
+bool ImportBytesThroughModule(const std::vector<uint8_t>& bytes, CGreyImage* pImage, std::string* pWhy,
+                              const CPixelBudget& budget)
+{
+    std::string error;
+    const CModule& module = LoadedModule(&error);
+    if (!error.empty()) {
+        *pWhy = error;
+        return false;
+    }
+    return module.bytes(bytes, pImage, pWhy, budget);
 }
 
 uint64_t DeclaredPixelsThroughModule(const std::string& path)

@@ -34,8 +34,9 @@ std::unique_ptr<CDiskFile> OpenImageFile(const std::string& path)
     return std::make_unique<CDiskFile>(fd, "standard input");
 }
 
-// No bitmap within the budget is longer than this: its rows at one byte a
-// pixel, twice that for RLE8 data of runs of one, and its headers.
+// No bitmap within the budget is longer than this (its rows at one byte a
+// pixel, twice that for RLE8 data of runs of one, and its headers), and no
+// other image worth reading whole.
 uint64_t StreamLimit(uint64_t maxPixels)
 {
     return 2 * std::min<uint64_t>(maxPixels, uint64_t(1) << 40) + (uint64_t(1) << 20);
@@ -86,7 +87,7 @@ std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& 
             got = file->ReadAt(0, head, sizeof head);
         } else {
             if (!ReadStream(*file, StreamLimit(opts.maxPixels), &stream))
-                return path + ": the stream is longer than any bitmap within --max-pixels " +
+                return path + ": the stream is longer than any image within --max-pixels " +
                        std::to_string(opts.maxPixels);
             got = std::min(stream.size(), sizeof head);
             std::copy_n(stream.begin(), got, head);
@@ -134,25 +135,27 @@ std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& 
         } catch (const CFileException& e) {
             return "cannot read " + std::string(e.what());
         }
-    } else if (bStream) {
-        return path + ": only a bitmap can be read from a pipe or a device; other images are read by their file's "
-                      "name (save it to a file first)";
     } else {
         file.reset();
         CGreyImage grey;
         std::string why;
         bool imported;
-        // Qt's readers open the file by its name: its stamp before and after
-        // tells whether what they read is one state of it.
+        // Qt's readers open a file by its name: its stamp before and after
+        // tells whether what they read is one state of it. A pipe's bytes
+        // are already here.
         CFileStamp before, after;
         {
             std::unique_lock<std::mutex> lock;
             if (stderrLock)
                 lock = std::unique_lock<std::mutex>(*stderrLock);
             CQuietStderr quiet;
-            before = PathStamp(path);
-            imported = ImportThroughModule(path, &grey, &why, MeasureBudget(opts));
-            after = PathStamp(path);
+            if (bStream) {
+                imported = ImportBytesThroughModule(stream, &grey, &why, MeasureBudget(opts));
+            } else {
+                before = PathStamp(path);
+                imported = ImportThroughModule(path, &grey, &why, MeasureBudget(opts));
+                after = PathStamp(path);
+            }
         }
         if (before != after)
             return path + ": " + kFileChangedText;

@@ -1,5 +1,6 @@
 #include "import/image_import.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -83,9 +84,10 @@ void GreyRows(const QImage& image, int y0, int n, uint16_t* out)
 
 } // namespace
 
-bool ImportGreyImage(const std::string& path, CGreyImage* pImage, std::string* pWhy, const CPixelBudget& budget)
+namespace {
+
+bool ImportFrom(QImageReader& reader, CGreyImage* pImage, std::string* pWhy, const CPixelBudget& budget)
 {
-    QImageReader reader(QFile::decodeName(path.c_str()));
     const QSize declared = reader.size();
     if (!reader.canRead()) {
         *pWhy = "not an image this program can read (" + reader.errorString().toStdString() + ")";
@@ -126,6 +128,26 @@ bool ImportGreyImage(const std::string& path, CGreyImage* pImage, std::string* p
     for (int y = 0; y < h; y += kStripRows)
         GreyRows(image, y, std::min(kStripRows, h - y), pImage->values.data() + size_t(y) * size_t(w));
     return true;
+}
+
+} // namespace
+
+bool ImportGreyImage(const std::string& path, CGreyImage* pImage, std::string* pWhy, const CPixelBudget& budget)
+{
+    QImageReader reader(QFile::decodeName(path.c_str()));
+    return ImportFrom(reader, pImage, pWhy, budget);
+}
+
+bool ImportGreyImageBytes(const std::vector<uint8_t>& bytes, CGreyImage* pImage, std::string* pWhy,
+                          const CPixelBudget& budget)
+{
+    // Over the bytes as they are: no copy.
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return ImportFrom(reader, pImage, pWhy, budget);
 }
 
 uint64_t ImportDeclaredPixels(const std::string& path)

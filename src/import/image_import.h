@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/image/dib_file.h" // IsIndexedBitmapFile, which needs no Qt
 #include "core/image/grey_threshold.h"
@@ -23,6 +24,10 @@ constexpr uint64_t kMaxImportPixels = uint64_t(1) << 28;
 // with one line in *pWhy when it cannot be read.
 bool ImportGreyImage(const std::string& path, CGreyImage* pImage, std::string* pWhy,
                      const CPixelBudget& budget = CPixelBudget());
+
+// The same from the bytes of a file already read (a pipe's).
+bool ImportGreyImageBytes(const std::vector<uint8_t>& bytes, CGreyImage* pImage, std::string* pWhy,
+                          const CPixelBudget& budget = CPixelBudget());
 
 // Width times height as the image's header declares them; 0 when it cannot
 // be read or states no size.

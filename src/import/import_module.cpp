@@ -72,6 +72,24 @@ extern "C" __attribute__((visibility("default"))) bool ZandryImportGreyImage(con
     return ok;
 }
 
+extern "C" __attribute__((visibility("default"))) bool ZandryImportGreyImageBytes(const std::vector<uint8_t>& bytes,
+                                                                                CGreyImage* pImage, std::string* pWhy,
+                                                                                const CPixelBudget& budget)
+{
+    bool ok = false;
+    std::exception_ptr failure;
+    Reader()->Run([&] {
+        try {
+            ok = ImportGreyImageBytes(bytes, pImage, pWhy, budget);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+    return ok;
+}
+
 extern "C" __attribute__((visibility("default"))) uint64_t ZandryImportDeclaredPixels(const std::string& path)
 {
     uint64_t pixels = 0;

@@ -163,7 +163,7 @@ TEST_F(CliTest, UnwritableReportIsAFailure)
 // An image from a pipe is opened once and its kind told from the bytes read
 // first (before, the first open took the bytes and the second waited for
 // ever): a FIFO with a writer, /dev/stdin and "-" are measured as the file
-// is; an image that is not a bitmap is refused at once, saying why.
+// is, bitmaps and other images alike.
 TEST_F(CliTest, PipedImagesAreReadOnce)
 {
     const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
@@ -195,13 +195,23 @@ TEST_F(CliTest, PipedImagesAreReadOnce)
             EXPECT_NE(out.find("\"seed_x\":2"), std::string::npos) << out;
         }
     }
-    const std::string png = std::string(ZANDRY_SOURCE_DIR) + "/tests/fixtures/inputs/shapes_grey8.png";
-    const int raw = std::system(("cat '" + png + "' | " + measure + "- --seed 1,1" + tail).c_str());
+    // Other images the same, their bytes given to Qt's readers as read;
+    // a bomb refused from its header as from a file.
+    const std::string inputs = std::string(ZANDRY_SOURCE_DIR) + "/tests/fixtures/inputs/";
+    const RunResult file = Run("'" + inputs + "shapes_grey8.png' --seed 10,22 --format json");
+    ASSERT_EQ(file.status, 0) << file.err;
+    int raw = std::system(("cat '" + inputs + "shapes_grey8.png' | " + measure + "- --seed 10,22 --format json" + tail).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << Slurp(Path("stderr"));
+    std::string expected = file.out;
+    expected.replace(expected.find(inputs + "shapes_grey8.png"), inputs.size() + 16, "-");
+    EXPECT_EQ(Slurp(Path("stdout")), expected);
+    raw = std::system(("cat '" + inputs + "bomb_16384.gif' | " + measure + "- --seed 0,0" + tail).c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2);
     const std::string err = Slurp(Path("stderr"));
     EXPECT_EQ(Lines(err), 1);
-    EXPECT_NE(err.find("-: only a bitmap can be read from a pipe"), std::string::npos) << err;
+    EXPECT_NE(err.find("-: the image has 16384 x 16383"), std::string::npos) << err;
 }
 
 TEST_F(CliTest, JsonStaysValidUtf8ForAnyPath)
