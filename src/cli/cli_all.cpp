@@ -11,9 +11,9 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
+#include "cli_held_bytes.h"
 #include "cli_load.h"
 #include "cli_measure.h"
 #include "cli_progress.h"
@@ -31,7 +31,9 @@
 namespace {
 
 // Images read ahead while earlier ones are measured: enough to keep every
-// worker busy across the end of an image, few enough to bound memory.
+// worker busy across the end of an image, few enough to bound memory. The
+// bytes are those the images will hold once read (HeldBytesOfImage), and
+// never more than one budget of --max-pixels; one image is always let in.
 constexpr int64_t kMaxBytesAhead = int64_t(256) << 20;
 // Bands are labelled at the same time; thinner ones cost more to join than
 // they save.
@@ -58,7 +60,7 @@ struct CMeasured {
 // region measured. Fields are guarded by the run's mutex where noted.
 struct CImageJob {
     std::string path;
-    int64_t fileBytes = 0;
+    int64_t heldBytes = 0; // what it holds once read (HeldBytesOfImage)
     CGlobalHandle dib;
     CENSUSIMAGE image{};
     std::vector<CENSUSBAND> bands;
@@ -132,6 +134,7 @@ public:
         for (int i = 0; i < workers; ++i) {
             m_analyses.push_back(std::make_unique<CWorkerAnalysis>());
             m_analyses.back()->analysis.SetThreads(1);
+            m_analyses.back()->analysis.SetMaxPixels(opts.maxPixels);
         }
         // The main thread is the last worker (see Finish).
         m_mainWorker = workers - 1;
@@ -268,6 +271,10 @@ void CAllRun::Label(CImageJob* job, size_t band)
             job->readFailed = job->readFailed || !read;
             if (--job->readsLeft == 0) {
                 job->allRead = true;
+                if (!job->readFailed && job->file->Stamp() != job->pending.stamp) {
+                    job->readFailed = true;
+                    FailWith(job, job->path + ": " + kFileChangedText);
+                }
                 if (!job->readFailed)
                     held.swap(job->held);
             }
@@ -421,7 +428,7 @@ void CAllRun::Finish()
     // A mapped file written or cut short by another program meanwhile: what
     // was measured may be neither the old image nor the new one.
     if (job.error.empty() && GlobalFileChanged(job.dib.get()))
-        job.error = job.path + ": the file changed while it was measured; measure it again";
+        job.error = job.path + ": " + kFileChangedText;
     if (m_allQueued && m_ahead.size() == 1) {
         // Every task of every image has run. The last image's block goes on
         // a worker while the rows are written (unmapping a large image takes
@@ -434,6 +441,8 @@ void CAllRun::Finish()
         for (const CMeasured& m : job.results)
             if (m.failure != AnalysisFailure::None && m.failure != AnalysisFailure::Degenerate) {
                 job.error = job.path + ": cannot analyse: " + AnalysisFailureText(m.failure);
+                if (m.failure == AnalysisFailure::ContourTooLong)
+                    job.error += " (--max-pixels " + std::to_string(m_opts.maxPixels) + ")";
                 break;
             }
     if (!job.error.empty()) {
@@ -466,7 +475,7 @@ void CAllRun::Finish()
         m_table.Flush(); // an image's rows leave as soon as it is done
     }
     ++m_filesDone;
-    m_bytesAhead -= job.fileBytes;
+    m_bytesAhead -= job.heldBytes;
     m_ahead.pop_front();
     ShowProgress(true);
 }
@@ -477,14 +486,14 @@ int CAllRun::Run()
     for (const std::string& path : m_opts.imagePaths) {
         auto job = std::make_unique<CImageJob>();
         job->path = path;
-        struct stat st {};
-        job->fileBytes = stat(path.c_str(), &st) == 0 ? int64_t(st.st_size) : 0;
+        job->heldBytes = int64_t(std::min<uint64_t>(HeldBytesOfImage(path, m_stderrMutex), uint64_t(1) << 62));
         // Read ahead while the images ahead fit in memory and workers may idle.
+        const int64_t most = std::min<int64_t>(kMaxBytesAhead, int64_t(std::min<uint64_t>(m_opts.maxPixels, uint64_t(1) << 62)));
         while (!m_ahead.empty() &&
-               (m_ahead.size() >= 2 * m_analyses.size() || m_bytesAhead + job->fileBytes > kMaxBytesAhead))
+               (m_ahead.size() >= 2 * m_analyses.size() || m_bytesAhead + job->heldBytes > most))
             Finish();
         CImageJob* j = job.get();
-        m_bytesAhead += j->fileBytes;
+        m_bytesAhead += j->heldBytes;
         m_ahead.push_back(std::move(job));
         m_pool->Submit([this, j](int) { Read(j); });
     }

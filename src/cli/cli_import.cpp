@@ -7,7 +7,9 @@
 
 namespace {
 
-using ImportFunction = bool (*)(const std::string&, CGreyImage*, std::string*);
+using ImportFunction = bool (*)(const std::string&, CGreyImage*, std::string*, const CPixelBudget&);
+using BytesFunction = bool (*)(const std::vector<uint8_t>&, CGreyImage*, std::string*, const CPixelBudget&);
+using DeclaredFunction = uint64_t (*)(const std::string&);
 
 constexpr const char* kModuleName = "zandry-import.so";
 
@@ -25,10 +27,16 @@ std::string ProgramDirectory()
 
 // Loaded once, by whichever worker meets the first such image; kept for the
 // run (Qt's readers are not unloaded).
-ImportFunction LoadedImport(std::string* pError)
+struct CModule {
+    ImportFunction import = nullptr;
+    BytesFunction bytes = nullptr;
+    DeclaredFunction declared = nullptr;
+};
+
+const CModule& LoadedModule(std::string* pError)
 {
     static std::once_flag once;
-    static ImportFunction function = nullptr;
+    static CModule functions;
     static std::string error;
     std::call_once(once, [] {
         const std::string path = ProgramDirectory() + kModuleName;
@@ -38,23 +46,44 @@ ImportFunction LoadedImport(std::string* pError)
             error = std::string("cannot load the image readers (") + (why ? why : path) + ")";
             return;
         }
-        function = reinterpret_cast<ImportFunction>(::dlsym(module, "ZandryImportGreyImage"));
-        if (!function)
-            error = "cannot load the image readers (" + path + " has no ZandryImportGreyImage)";
+        functions.import = reinterpret_cast<ImportFunction>(::dlsym(module, "ZandryImportGreyImage"));
+        functions.bytes = reinterpret_cast<BytesFunction>(::dlsym(module, "ZandryImportGreyImageBytes"));
+        functions.declared = reinterpret_cast<DeclaredFunction>(::dlsym(module, "ZandryImportDeclaredPixels"));
+        if (!functions.import || !functions.bytes || !functions.declared)
+            error = "cannot load the image readers (" + path + " lacks ZandryImportGreyImage)";
     });
     *pError = error;
-    return function;
+    return functions;
 }
 
 } // namespace
 
-bool ImportThroughModule(const std::string& path, CGreyImage* pImage, std::string* pWhy)
+bool ImportThroughModule(const std::string& path, CGreyImage* pImage, std::string* pWhy, const CPixelBudget& budget)
 {
     std::string error;
-    const ImportFunction function = LoadedImport(&error);
-    if (!function) {
+    const CModule& module = LoadedModule(&error);
+    if (!error.empty()) {
         *pWhy = error;
         return false;
     }
-    return function(path, pImage, pWhy);
+    return module.import(path, pImage, pWhy, budget);
+}
+
+bool ImportBytesThroughModule(const std::vector<uint8_t>& bytes, CGreyImage* pImage, std::string* pWhy,
+                              const CPixelBudget& budget)
+{
+    std::string error;
+    const CModule& module = LoadedModule(&error);
+    if (!error.empty()) {
+        *pWhy = error;
+        return false;
+    }
+    return module.bytes(bytes, pImage, pWhy, budget);
+}
+
+uint64_t DeclaredPixelsThroughModule(const std::string& path)
+{
+    std::string error;
+    const CModule& module = LoadedModule(&error);
+    return error.empty() ? module.declared(path) : 0;
 }

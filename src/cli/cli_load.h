@@ -13,6 +13,9 @@
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
 
+// What a file changed or cut short while it was read or measured gets.
+constexpr const char* kFileChangedText = "the file changed while it was measured; measure it again";
+
 struct CLoadedImage {
     CGlobalHandle dib; // passes the core's verdict (DibWhyNotIndexed)
     // With rows left to read (see LoadMeasurableImage): the open file, and

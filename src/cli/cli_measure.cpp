@@ -101,6 +101,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     GraphDataInit(&data);
     CParticleAnalysis analysis;
     analysis.SetThreads(opts.jobs);
+    analysis.SetMaxPixels(opts.maxPixels);
     if (!analysis.Run(&params, &data)) {
         const AnalysisFailure f = analysis.GetFailure();
         const int status = f == AnalysisFailure::SeedNotParticle || f == AnalysisFailure::Degenerate
@@ -108,7 +109,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
                                : kExitInput;
         return Fail(err, status,
                     (status == kExitNothing ? "nothing to measure: " : path + ": cannot analyse: ") +
-                        analysis.GetFailureText());
+                        analysis.GetFailureText() +
+                        (f == AnalysisFailure::ContourTooLong ? " (--max-pixels)" : ""));
     }
 
     image.traceSeedX = analysis.TraceSeedX();

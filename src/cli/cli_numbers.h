@@ -10,3 +10,6 @@ bool ParseWholeNumber(const std::string& s, long lo, long hi, int32_t* out);
 
 // The same for a count or an index: s must begin with a digit.
 bool ParseDigits(const std::string& s, long lo, long hi, int32_t* out);
+
+// A count from lo to hi that may not fit 32 bits: digits only.
+bool ParseCount64(const std::string& s, uint64_t lo, uint64_t hi, uint64_t* out);

@@ -89,6 +89,14 @@ bool CheckAllOptions(CMeasureOptions* o, std::string* error)
 
 } // namespace
 
+CPixelBudget MeasureBudget(const CMeasureOptions& opts)
+{
+    CPixelBudget budget;
+    budget.maxPixels = opts.maxPixels;
+    budget.limitName = "--max-pixels";
+    return budget;
+}
+
 const char* MeasureUsage()
 {
     return "usage: zandry-measure IMAGE --seed X,Y [options]\n"
@@ -126,6 +134,11 @@ const char* MeasureUsage()
            "  --svg PREFIX             draw the pages as PREFIX-0.svg (general information) and\n"
            "                           PREFIX-1.svg ... PREFIX-3.svg (the measured methods)\n"
            "  --page-size W,H          size of the drawn pages in pixels (default 1000,700)\n"
+           "  --max-pixels N           refuse, from its header and before decoding it, an image\n"
+           "                           that would hold more memory than N pixels of one byte\n"
+           "                           (default 1073741824 = 2^30; an imported image counts the\n"
+           "                           bytes of its decoded copy and grey levels); contours are\n"
+           "                           held to the same budget\n"
            "  --all                    measure every particle of every image given into one\n"
            "                           table, one row per particle (see --format)\n"
            "  --min-pixels N           with --all, skip particles of fewer than N pixels\n"
@@ -250,6 +263,13 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
                 return ParseResult::error;
             if (o->svgPrefix.empty()) {
                 *error = "--svg needs a file name prefix";
+                return ParseResult::error;
+            }
+        } else if (arg == "--max-pixels") {
+            if (!value(&v))
+                return ParseResult::error;
+            if (!ParseCount64(v, 1, uint64_t(1) << 62, &o->maxPixels)) {
+                *error = "--max-pixels takes a pixel count from 1 to 4611686018427387904";
                 return ParseResult::error;
             }
         } else if (arg == "--page-size") {

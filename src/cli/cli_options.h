@@ -8,6 +8,7 @@
 
 #include "cli_fits.h"
 #include "core/graph/method_table.h"
+#include "core/image/pixel_budget.h"
 
 struct CMeasureOptions {
     std::string imagePath;            // the first image
@@ -44,7 +45,13 @@ struct CMeasureOptions {
     std::string svgPrefix;
     int32_t pageWidth = 1000;
     int32_t pageHeight = 700;
+    // The memory budget every image is read under, in pixels (see
+    // core/image/pixel_budget.h).
+    uint64_t maxPixels = kDefaultMaxPixels;
 };
+
+// The budget of --max-pixels, named so in its refusals.
+CPixelBudget MeasureBudget(const CMeasureOptions& opts);
 
 enum class ParseResult { ok, help, version, error };
 

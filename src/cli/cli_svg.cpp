@@ -1,5 +1,8 @@
 #include "cli_svg.h"
 
+#include <memory>
+#include <vector>
+
 #include "cli_numbers.h"
 #include "core/graph/method_table.h"
 #include "core/platform/file.h"
@@ -30,21 +33,26 @@ bool ParsePageSize(const std::string& text, int32_t* width, int32_t* height, std
 
 bool WriteSvgPages(const std::string& prefix, int32_t width, int32_t height, GRAPHDATA* data, std::string* error)
 {
-    for (int page = 0; page < kPageCount; ++page) {
-        if (page != 0 && !GraphPageMeasured(*data, page))
-            continue;
-        const PAGESOURCE source{width, height, false};
-        ResolvePageEnds(data, page, source);
-        const std::string svg = SvgDocument(DrawGraphPage(*data, page, source), width, height);
-        const std::string path = prefix + "-" + std::to_string(page) + ".svg";
-        try {
-            CAtomicFileWriter writer(path);
-            writer.File().Write(svg.data(), svg.size());
-            writer.Commit();
-        } catch (const CFileException& e) {
-            *error = "cannot write " + std::string(e.what());
-            return false;
+    // Every page to a temporary first; the pages replace the old ones only
+    // once all are written, so a failure never leaves old and new mixed.
+    std::vector<std::unique_ptr<CAtomicFileWriter>> writers;
+    try {
+        for (int page = 0; page < kPageCount; ++page) {
+            if (page != 0 && !GraphPageMeasured(*data, page))
+                continue;
+            const PAGESOURCE source{width, height, false};
+            ResolvePageEnds(data, page, source);
+            const std::string svg = SvgDocument(DrawGraphPage(*data, page, source), width, height);
+            writers.push_back(std::make_unique<CAtomicFileWriter>(prefix + "-" + std::to_string(page) + ".svg"));
+            writers.back()->File().Write(svg.data(), svg.size());
         }
+        for (auto& writer : writers)
+            writer->Finish();
+        for (auto& writer : writers)
+            writer->Rename();
+    } catch (const CFileException& e) {
+        *error = "cannot write " + std::string(e.what());
+        return false;
     }
     return true;
 }

@@ -1,6 +1,5 @@
 #include "indexed_twin.h"
 
-#include <cstring>
 #include <vector>
 
 #include "core/image/dib.h"
@@ -8,9 +7,11 @@
 
 HGLOBAL DibIndexedTwin(HGLOBAL hDib, std::string* pWhy)
 {
-    std::vector<uint8_t> plane;
-    if (!DibReadIndexes(hDib, &plane, pWhy))
+    const std::string why = DibWhyNotIndexed(hDib);
+    if (!why.empty()) {
+        *pWhy = why;
         return nullptr;
+    }
     const std::vector<PALETTEENTRY> colours = DibMakePalette(hDib);
     int32_t w = 0, h = 0;
     {
@@ -19,10 +20,9 @@ HGLOBAL DibIndexedTwin(HGLOBAL hDib, std::string* pWhy)
         h = DibPixelHeight(lock.get());
     }
     const size_t table = colours.size() * 4;
-    HGLOBAL twin = DibAllocate8(w, h, uint32_t(colours.size()), uint32_t(colours.size()));
-    CGlobalLock lock(twin);
+    CGlobalHandle twin(DibAllocate8(w, h, uint32_t(colours.size()), uint32_t(colours.size())));
+    CGlobalLock lock(twin.get());
     if (!lock) {
-        GlobalFree(twin);
         *pWhy = "there is not enough memory for the analysis";
         return nullptr;
     }
@@ -33,6 +33,8 @@ HGLOBAL DibIndexedTwin(HGLOBAL hDib, std::string* pWhy)
         q[1] = colours[i].peGreen;
         q[2] = colours[i].peRed;
     }
-    std::memcpy(p + kInfoHeaderSize + table, plane.data(), plane.size());
-    return twin;
+    // Decoded straight into the twin's rows: one plane held, not two.
+    if (!DibReadIndexesInto(hDib, p + kInfoHeaderSize + table, size_t(DibRowBytes(w, 8)), pWhy))
+        return nullptr;
+    return twin.release();
 }

@@ -46,17 +46,23 @@ private:
     const std::function<void()>* m_job = nullptr;
 };
 
+CReaderThread* Reader()
+{
+    static CReaderThread* reader = new CReaderThread;
+    return reader;
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) bool ZandryImportGreyImage(const std::string& path,
-                                                                           CGreyImage* pImage, std::string* pWhy)
+                                                                           CGreyImage* pImage, std::string* pWhy,
+                                                                           const CPixelBudget& budget)
 {
-    static CReaderThread* reader = new CReaderThread;
     bool ok = false;
     std::exception_ptr failure; // std::bad_alloc, passed on to the caller
-    reader->Run([&] {
+    Reader()->Run([&] {
         try {
-            ok = ImportGreyImage(path, pImage, pWhy);
+            ok = ImportGreyImage(path, pImage, pWhy, budget);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -64,4 +70,35 @@ extern "C" __attribute__((visibility("default"))) bool ZandryImportGreyImage(con
     if (failure)
         std::rethrow_exception(failure);
     return ok;
+}
+
+extern "C" __attribute__((visibility("default"))) bool ZandryImportGreyImageBytes(const std::vector<uint8_t>& bytes,
+                                                                                CGreyImage* pImage, std::string* pWhy,
+                                                                                const CPixelBudget& budget)
+{
+    bool ok = false;
+    std::exception_ptr failure;
+    Reader()->Run([&] {
+        try {
+            ok = ImportGreyImageBytes(bytes, pImage, pWhy, budget);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+    return ok;
+}
+
+extern "C" __attribute__((visibility("default"))) uint64_t ZandryImportDeclaredPixels(const std::string& path)
+{
+    uint64_t pixels = 0;
+    Reader()->Run([&] {
+        try {
+            pixels = ImportDeclaredPixels(path);
+        } catch (...) {
+            pixels = 0;
+        }
+    });
+    return pixels;
 }

@@ -6,6 +6,7 @@
 #include "core/analysis/particle_census.h"
 #include "core/image/dib.h"
 #include "particle_fixture.h"
+#include "sparse_rows.h"
 
 namespace {
 
@@ -206,5 +207,42 @@ TEST(ParticleCensus, BandsJoinToTheWholeCensus)
                     << "region " << i;
             }
         }
+    }
+}
+
+// Rows as wide as a bitmap may be: the scan of a row in 64-pixel words must
+// not carry its column past what int32_t holds. One row of background with
+// particles at both ends, and a two-row picture whose particle spans both
+// rows at the far end.
+TEST(ParticleCensus, RowsAsWideAsABitmapMayBe)
+{
+    for (const int32_t width : {INT32_MAX - 64, INT32_MAX - 63, INT32_MAX - 3}) {
+        SCOPED_TRACE(width);
+        const size_t rowBytes = size_t(DibRowBytes(width, 8));
+        CSparseRows rows(2 * rowBytes);
+        ASSERT_NE(rows.Data(), nullptr);
+        uint8_t* p = rows.Data();
+        p[1] = p[2] = 255;
+        for (int32_t x = width - 70; x < width; ++x)
+            p[x] = 255;
+        p[rowBytes + size_t(width) - 1] = 255; // the second row, above the far end
+
+        const PARTICLECENSUS one = FindParticles({p, width, 1, rowBytes, 255, 0});
+        ASSERT_EQ(one.regions.size(), 2u);
+        EXPECT_EQ(one.regions[0].nMinX, 1);
+        EXPECT_EQ(one.regions[0].lPixels, 2);
+        EXPECT_EQ(one.regions[1].nSeedX, width - 70);
+        EXPECT_EQ(one.regions[1].nMaxX, width - 1);
+        EXPECT_EQ(one.regions[1].lPixels, 70);
+        EXPECT_TRUE(one.regions[1].bTouchesBorder);
+
+        const PARTICLECENSUS two = FindParticles({p, width, 2, rowBytes, 255, 0});
+        ASSERT_EQ(two.regions.size(), 2u);
+        EXPECT_EQ(two.regions[1].lPixels, 71);
+        EXPECT_EQ(two.regions[1].nMaxY, 1);
+        // The background: one region round both particles.
+        const PARTICLECENSUS zero = FindParticles({p, width, 1, rowBytes, 0, 0});
+        ASSERT_EQ(zero.regions.size(), 2u);
+        EXPECT_EQ(zero.regions[0].lPixels + zero.regions[1].lPixels, int64_t(width) - 72);
     }
 }

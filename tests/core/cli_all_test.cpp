@@ -345,9 +345,6 @@ TEST_F(CliAllTest, WithoutTheImportModuleOnlyOtherImagesAreRefused)
 // the image is reported and left out, the others measured as ever.
 TEST_F(CliAllTest, AFileCutShortWhileMeasuredIsReported)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under AddressSanitizer bitmaps are read, not mapped";
-#endif
     const std::string disc = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(40, 12)));
     const std::string big = WriteFile("big.bmp", SampleToBmpFile(MakePowder(4096, 2000, 1)));
     // Cut short a little after the start: mapped and being measured by then
@@ -366,4 +363,48 @@ TEST_F(CliAllTest, AFileCutShortWhileMeasuredIsReported)
     const Table t = ParseCsv(Slurp(Path("stdout")));
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[1][0], disc);
+}
+
+// Cut short or written in place at any moment of a run (before it is
+// opened, between its header and its rows, while it is labelled, while it
+// is measured, after): its rows are all there and the run succeeds, or they
+// are all left out and it is reported with status 2. Never a short table.
+TEST_F(CliAllTest, AFileChangedAtAnyMomentNeverGivesAShortTable)
+{
+    const std::string disc = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(40, 12)));
+    // On one thread the big image takes a tenth of a second or more: the
+    // delays fall before, into and after its reading and measuring.
+    const std::vector<uint8_t> powder = SampleToBmpFile(MakePowder(4096, 2000, 1));
+    const std::string big = WriteFile("big.bmp", powder);
+    const RunResult reference = Run("'" + big + "' '" + disc + "' --all -j 1");
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    const std::string changes[] = {
+        "truncate -s 2000000 '" + big + "'",
+        // Written in place at the same size (inside a particle, so a run that
+        // reads it whole gives the same table): only the stamp tells.
+        "printf '\\377\\377\\377\\377' | dd of='" + big + "' bs=1 seek=9012393 conv=notrunc status=none; touch -d '+1 hour' '" + big + "'",
+    };
+    for (const std::string& change : changes)
+        for (const char* delay : {"0", "0.005", "0.02", "0.05", "0.1", "0.3"}) {
+            SCOPED_TRACE(change + " after " + delay + " s");
+            WriteFile("big.bmp", powder);
+            const std::string cmd = std::string("'") + ZANDRY_MEASURE_PATH + "' '" + big + "' '" + disc +
+                                    "' --all -j 1 >'" + Path("stdout") + "' 2>'" + Path("stderr") +
+                                    "' </dev/null & pid=$!; sleep " + delay + "; " + change + "; wait $pid";
+            const int raw = std::system(cmd.c_str());
+            ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+            const std::string out = Slurp(Path("stdout")), err = Slurp(Path("stderr"));
+            if (WEXITSTATUS(raw) == 0) {
+                EXPECT_EQ(out, reference.out);
+                continue;
+            }
+            EXPECT_EQ(WEXITSTATUS(raw), 2) << err;
+            EXPECT_TRUE(err.find(big + ": the file changed while it was measured; measure it again") !=
+                            std::string::npos ||
+                        err.find(big + ": Couldn't load DIB") != std::string::npos)
+                << err;
+            const Table t = ParseCsv(out);
+            ASSERT_EQ(t.size(), 2u) << out;
+            EXPECT_EQ(t[1][0], disc);
+        }
 }

@@ -232,3 +232,20 @@ TEST_F(CliFitTest, UnwritableSvgFailsWithoutPartialFiles)
 }
 
 } // namespace
+
+// A page that cannot be written leaves every old page as it was: all are
+// written to temporaries and renamed only once all are written (before,
+// the pages before the failing one were replaced).
+TEST_F(CliFitTest, SvgPagesAreReplacedTogetherOrNotAtAll)
+{
+    for (int page = 0; page <= 2; ++page)
+        std::ofstream(Path("k-" + std::to_string(page) + ".svg")) << "old page " << page;
+    ASSERT_EQ(mkdir(Path("k-3.svg").c_str(), 0755), 0); // cannot be replaced
+    const RunResult r = Run(kKoch + " --limits 0,0.5,10 --svg '" + Path("k") + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot write " + Path("k-3.svg")), std::string::npos) << r.err;
+    for (int page = 0; page <= 2; ++page)
+        EXPECT_EQ(Slurp(Path("k-" + std::to_string(page) + ".svg")), "old page " + std::to_string(page));
+    // Nothing else beside them and the tool's output: no temporary left.
+    EXPECT_EQ(std::system(("test $(ls -A '" + m_dir + "' | wc -l) -eq 6").c_str()), 0);
+}

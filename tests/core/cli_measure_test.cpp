@@ -214,17 +214,58 @@ TEST_F(CliTest, UnwritableReportIsAFailure)
     EXPECT_NE(Slurp(Path("stderr")).find("cannot write the report"), std::string::npos);
 }
 
-TEST_F(CliTest, PipedImageWithoutALengthIsRefusedCleanly)
+// An image from a pipe is opened once and its kind told from the bytes read
+// first (before, the first open took the bytes and the second waited for
+// ever): a FIFO with a writer, /dev/stdin and "-" are measured as the file
+// is, bitmaps and other images alike.
+TEST_F(CliTest, PipedImagesAreReadOnce)
 {
     const std::string image = WriteFile("p.bmp", SampleToBmpFile(SmallParticle()));
-    const std::string cmd = "cat '" + image + "' | '" + ZANDRY_MEASURE_PATH + "' /dev/stdin --seed 2,2 >'" +
-                            Path("stdout") + "' 2>'" + Path("stderr") + "'";
-    const int raw = std::system(cmd.c_str());
+    const std::string fifo = Path("image.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const RunResult direct = Run("'" + image + "' --seed 2,2 --format json");
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    const std::string measure = std::string("timeout 10 '") + ZANDRY_MEASURE_PATH + "' ";
+    const std::string tail = " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
+    const struct {
+        std::string cmd, name;
+    } cases[] = {
+        {"(cat '" + image + "' >'" + fifo + "' &); " + measure + "'" + fifo + "' --seed 2,2 --format json", fifo},
+        {"cat '" + image + "' | " + measure + "/dev/stdin --seed 2,2 --format json", "/dev/stdin"},
+        {"cat '" + image + "' | " + measure + "- --seed 2,2 --format json", "-"},
+        {"(cat '" + image + "' >'" + fifo + "' &); " + measure + "'" + fifo + "' --all --format json", fifo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cmd);
+        const int raw = std::system((c.cmd + tail).c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 0) << Slurp(Path("stderr"));
+        const std::string out = Slurp(Path("stdout"));
+        if (c.cmd.find("--all") == std::string::npos) {
+            std::string expected = direct.out;
+            expected.replace(expected.find(image), image.size(), c.name);
+            EXPECT_EQ(out, expected);
+        } else {
+            EXPECT_NE(out.find("\"seed_x\":2"), std::string::npos) << out;
+        }
+    }
+    // Other images the same, their bytes given to Qt's readers as read;
+    // a bomb refused from its header as from a file.
+    const std::string inputs = std::string(ZANDRY_SOURCE_DIR) + "/tests/fixtures/inputs/";
+    const RunResult file = Run("'" + inputs + "shapes_grey8.png' --seed 10,22 --format json");
+    ASSERT_EQ(file.status, 0) << file.err;
+    int raw = std::system(("cat '" + inputs + "shapes_grey8.png' | " + measure + "- --seed 10,22 --format json" + tail).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << Slurp(Path("stderr"));
+    std::string expected = file.out;
+    expected.replace(expected.find(inputs + "shapes_grey8.png"), inputs.size() + 16, "-");
+    EXPECT_EQ(Slurp(Path("stdout")), expected);
+    raw = std::system(("cat '" + inputs + "bomb_16384.gif' | " + measure + "- --seed 0,0" + tail).c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2);
     const std::string err = Slurp(Path("stderr"));
     EXPECT_EQ(Lines(err), 1);
-    EXPECT_NE(err.find("Couldn't load DIB"), std::string::npos) << err;
+    EXPECT_NE(err.find("-: the image has 16384 x 16383"), std::string::npos) << err;
 }
 
 TEST_F(CliTest, JsonStaysValidUtf8ForAnyPath)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -169,9 +171,17 @@ TEST(DibFile, AHugeDeclaredImageIsRefusedFromItsHeaderAlone)
     HGLOBAL h = DibReadFile(file, &why);
     EXPECT_EQ(h, nullptr);
     GlobalFree(h);
-    EXPECT_NE(why.find("2 GiB"), std::string::npos) << why;
+    EXPECT_NE(why.find("60000 x 60000 = 3600000000 pixels, more than the pixel limit"), std::string::npos) << why;
     // Nothing past the header was read, so nothing was allocated for it.
     EXPECT_LE(file.GetPosition(), 14u + 40);
+    // Under a larger budget the rows' own limit still holds.
+    CSparseFile again(head);
+    CPixelBudget budget;
+    budget.maxPixels = uint64_t(1) << 33;
+    h = DibReadFile(again, &why, budget);
+    EXPECT_EQ(h, nullptr);
+    GlobalFree(h);
+    EXPECT_NE(why.find("2 GiB"), std::string::npos) << why;
 }
 
 TEST(DibFile, ColourCountsBeyondTheBitCountAreRefused)
@@ -384,11 +394,7 @@ TEST(DibFile, RowsReadLaterInPiecesMakeTheSameBlock)
 // follow a gap is left to read. Either way the block is the one a read makes.
 TEST(DibFile, MappedRowsMakeTheSameBlock)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    const bool canMap = false; // blocks stay on the heap, where reads past them are caught
-#else
-    const bool canMap = true;
-#endif
+    const bool canMap = true; // under AddressSanitizer too, its bytes past the block poisoned
     for (size_t gap : {0, 6}) {
         SCOPED_TRACE("gap " + std::to_string(gap));
         Bytes f;
@@ -416,4 +422,82 @@ TEST(DibFile, MappedRowsMakeTheSameBlock)
         }
         unlink(path.c_str());
     }
+}
+
+namespace {
+
+// A disk file that, once `after` bytes have been read from it, is cut to
+// `cutTo` bytes (or, with cutTo < 0, written in place at the same size) by
+// "another program", right after that read returns.
+class CChangingFile : public CDiskFile {
+public:
+    CChangingFile(const std::string& path, size_t after, long cutTo)
+        : CDiskFile(path, modeRead), m_path(path), m_after(after), m_cutTo(cutTo)
+    {
+    }
+    size_t Read(void* buffer, size_t count) override
+    {
+        const size_t got = CDiskFile::Read(buffer, count);
+        m_read += got;
+        if (!m_done && m_read >= m_after) {
+            m_done = true;
+            if (m_cutTo >= 0) {
+                EXPECT_EQ(truncate(m_path.c_str(), off_t(m_cutTo)), 0);
+            } else {
+                const int fd = open(m_path.c_str(), O_WRONLY);
+                const uint8_t b = 0xAB;
+                EXPECT_EQ(pwrite(fd, &b, 1, 70), 1);
+                struct stat st {};
+                fstat(fd, &st);
+                timespec times[2] = {st.st_atim, st.st_mtim};
+                times[1].tv_sec += 10; // coarse clocks may not have moved yet
+                futimens(fd, times);
+                close(fd);
+            }
+        }
+        return got;
+    }
+    bool Changed() const { return m_done; }
+
+private:
+    std::string m_path;
+    size_t m_after, m_read = 0;
+    long m_cutTo;
+    bool m_done = false;
+};
+
+} // namespace
+
+// A file cut short or written after any read of the reader (between its
+// header check and the mapping among them) is never taken for a whole
+// image: the read refuses it, its rows fail or differ in stamp, or the
+// mapped block says it changed.
+TEST(DibFile, AFileChangedAtAnyStepOfItsReadIsFoundOut)
+{
+    for (const long cutTo : {-1L, 0L, 20L, 14L + 40 + 8 + 12})
+        for (size_t after : {size_t(14), size_t(18), size_t(54), size_t(62), size_t(80)})
+            for (const int how : {0, 1, 2}) { // DibReadFile, rows left, rows mapped
+                SCOPED_TRACE("cut to " + std::to_string(cutTo) + " after " + std::to_string(after) + " bytes, way " +
+                             std::to_string(how));
+                Bytes f;
+                std::string path;
+                ASSERT_NO_FATAL_FAILURE(WriteRowsFile(0, {}, &f, &path));
+                CChangingFile file(path, after, cutTo);
+                std::string why;
+                DIBPENDINGROWS rows;
+                CGlobalHandle h(how == 0 ? DibReadFile(file, &why)
+                                         : DibReadFileHead(file, &rows, &why, how == 2));
+                bool whole = bool(h);
+                if (h && rows.rows > 0) {
+                    CGlobalLock lock(h.get());
+                    whole = DibReadPendingRows(file, rows, lock.get(), 0, rows.rows) && file.Stamp() == rows.stamp;
+                }
+                if (h && GlobalFileChanged(h.get()))
+                    whole = false;
+                // Reads past the header come by pread or the mapping: a
+                // change planned after them never happens.
+                EXPECT_TRUE(file.Changed() || after > 54);
+                EXPECT_FALSE(whole && file.Changed()) << why;
+                unlink(path.c_str());
+            }
 }

@@ -53,7 +53,7 @@ TEST_F(MappedFileTest, ViewHoldsTheFileBytesAndZerosPastItsEnd)
     CFileMapping view;
     // From an offset inside the first page, on past the file's last page.
     const size_t past = 2 * page;
-    ASSERT_TRUE(view.Map(m_fd, 14, bytes.size() - 14 + past));
+    ASSERT_TRUE(view.Map(m_fd, 14, bytes.size() - 14 + past, FileStampOf(m_fd)));
     ASSERT_EQ(view.Size(), bytes.size() - 14 + past);
     EXPECT_EQ(std::memcmp(view.Data(), bytes.data() + 14, bytes.size() - 14), 0);
     size_t nonZero = 0;
@@ -76,8 +76,8 @@ TEST_F(MappedFileTest, AFileCutShortWhileMappedReadsAsZerosAndSaysSo)
     const std::vector<uint8_t> bytes = Pattern(8 * page);
     Write(bytes);
     CFileMapping view, other;
-    ASSERT_TRUE(view.Map(m_fd, 0, bytes.size()));
-    ASSERT_TRUE(other.Map(m_fd, 0, page));
+    ASSERT_TRUE(view.Map(m_fd, 0, bytes.size(), FileStampOf(m_fd)));
+    ASSERT_TRUE(other.Map(m_fd, 0, page, FileStampOf(m_fd)));
     EXPECT_EQ(view.Data()[5 * page], bytes[5 * page]); // mapped in before the cut
     ASSERT_EQ(ftruncate(m_fd, off_t(page)), 0);
     // Without the handler the next reads would end the process.
@@ -95,7 +95,7 @@ TEST_F(MappedFileTest, AFileWrittenWhileMappedSaysSo)
     const std::vector<uint8_t> bytes = Pattern(10000);
     Write(bytes);
     CFileMapping view;
-    ASSERT_TRUE(view.Map(m_fd, 0, bytes.size()));
+    ASSERT_TRUE(view.Map(m_fd, 0, bytes.size(), FileStampOf(m_fd)));
     EXPECT_FALSE(view.Changed());
     // Written in place at the same size: only the modification time tells.
     const uint8_t b = 0;
@@ -117,7 +117,7 @@ TEST_F(MappedFileTest, OnlyTheViewsFaultsAreHandled)
     EXPECT_DEATH(
         {
             CFileMapping view;
-            if (!view.Map(m_fd, 0, page))
+            if (!view.Map(m_fd, 0, page, FileStampOf(m_fd)))
                 _exit(0);
             void* p = mmap(nullptr, 4 * page, PROT_READ, MAP_SHARED, m_fd, 0);
             if (p == MAP_FAILED || ftruncate(m_fd, 0) != 0)
@@ -133,13 +133,34 @@ TEST_F(MappedFileTest, WhatCannotBeMappedIsRefused)
 {
     Write(Pattern(100));
     CFileMapping view;
-    EXPECT_FALSE(view.Map(m_fd, 0, 0));
-    EXPECT_FALSE(view.Map(-1, 0, 100));
+    EXPECT_FALSE(view.Map(m_fd, 0, 0, FileStampOf(m_fd)));
+    EXPECT_FALSE(view.Map(-1, 0, 100, FileStampOf(-1)));
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    EXPECT_FALSE(view.Map(pipeFds[0], 0, 100));
+    EXPECT_FALSE(view.Map(pipeFds[0], 0, 100, FileStampOf(pipeFds[0])));
     close(pipeFds[0]);
     close(pipeFds[1]);
     EXPECT_FALSE(view.Mapped());
     EXPECT_FALSE(view.Changed());
+}
+
+// Under AddressSanitizer a read past a mapped block is caught like one past
+// a heap block: the view's bytes beyond it are poisoned, and a page no
+// access may touch follows the view.
+TEST_F(MappedFileTest, AReadPastTheViewIsCaughtUnderTheSanitizer)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only AddressSanitizer sees it";
+#else
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    Write(Pattern(2 * page));
+    for (const size_t bytes : {page - 14 - 1, 2 * page - 14}) { // inside the last page, and at its end
+        SCOPED_TRACE(bytes);
+        CFileMapping view;
+        ASSERT_TRUE(view.Map(m_fd, 14, bytes, FileStampOf(m_fd)));
+        volatile const uint8_t* p = view.Data();
+        EXPECT_EQ(p[bytes - 1], uint8_t((14 + bytes - 1) * 7 + 1));
+        EXPECT_DEATH((void)p[bytes], "AddressSanitizer");
+    }
+#endif
 }

@@ -314,3 +314,34 @@ TEST(AtomicFileWriter, WriteErrorsNameTheTargetNotTheTemporary)
     EXPECT_EQ(FilesIn(dir), 0);
     rmdir(dir.c_str());
 }
+
+// A mode that cannot be set fails the save: the old file is kept as it was
+// (before, the new one took its place with the temporary's 0600), and no
+// temporary is left. A new file the same.
+TEST(AtomicFileWriter, AModeThatCannotBeSetFailsTheSave)
+{
+    const std::string dir = TempDir();
+    const std::string target = dir + "/out.gra";
+    { std::ofstream(target) << "old contents"; }
+    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    AtomicFileSetFailPermissions(true);
+    for (const std::string& path : {target, dir + "/new.gra"}) {
+        SCOPED_TRACE(path);
+        try {
+            CAtomicFileWriter w(path);
+            w.File().Write("new", 3);
+            w.Commit();
+            ADD_FAILURE() << "the save succeeded";
+        } catch (const CFileException& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+    AtomicFileSetFailPermissions(false);
+    EXPECT_EQ(Slurp(target), "old contents");
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(FilesIn(dir), 1);
+    std::remove(target.c_str());
+    rmdir(dir.c_str());
+}

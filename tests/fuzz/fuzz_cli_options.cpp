@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(!opts.imagePath.empty() && opts.imagePath == opts.imagePaths.front());
         FUZZ_REQUIRE(opts.all ? !opts.haveSeed : opts.haveSeed && opts.imagePaths.size() == 1);
         FUZZ_REQUIRE(opts.pageWidth >= 100 && opts.pageHeight >= 100);
+        FUZZ_REQUIRE(opts.maxPixels >= 1 && opts.maxPixels <= (uint64_t(1) << 62));
         for (const CFitRange& f : opts.fits)
             FUZZ_REQUIRE(f.from < f.to);
     }

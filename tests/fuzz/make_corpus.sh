@@ -12,7 +12,7 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 rm -rf "$out"
-mkdir -p "$out"/{bitmap_analysis,graph_stream,bitmap_roundtrip,limits_text,cli_options}
+mkdir -p "$out"/{bitmap_analysis,graph_stream,bitmap_roundtrip,limits_text,cli_options,census,rle,import}
 
 # Small particles: a few hundred pixels each keeps every seed about 1-2 kB.
 "$gen" koch 2 24 "$tmp/koch.bmp"
@@ -60,7 +60,48 @@ printf 'a.bmp\0--seed\0001,2\0--limits\0000.1,0.6,20\0--methods\0hybrid,box\0--n
 printf 'a.bmp\0--seed\0001,2\0--fit\0000:5\0--fit\0002:9\0--svg\0p\0--page-size\000100,20000\0--particle\000255' \
   >"$out/cli_options/fits-and-pages"
 printf 'a.bmp\0b.bmp\0--all\0--format\0csv\0--min-pixels\0005\0-j\0002' >"$out/cli_options/all"
+printf 'a.bmp\0--seed\0001,2\0--max-pixels\0004611686018427387904' >"$out/cli_options/max-pixels"
 printf -- '--help' >"$out/cli_options/help"
 printf -- '--seed\0x,y\0--methods\0none' >"$out/cli_options/bad"
+
+# The census: shape, sizes, then (row, column, length) runs, each after a
+# non-zero byte. A shape of 0 mod 64 is a row near 2^31 pixels wide, 0 or 1
+# mod 8 a tall picture, any other a small one.
+census() { # shape a b, then row:column:length ...
+  python3 - "$@" <<'PY'
+import struct, sys
+shape, a, b = (int(v) for v in sys.argv[1:4])
+out = struct.pack('<BHH', shape, a, b)
+for run in sys.argv[4:]:
+    y, c, n = (int(v) for v in run.split(':'))
+    out += struct.pack('<BHIB', 1, y, c, n)
+sys.stdout.buffer.write(out + b'\0')
+PY
+}
+census 0 61 0 0:2:3 0:139:70 >"$out/census/wide-both-ends"
+census 64 0 1 0:0:10 1:1:5 1:20:9 >"$out/census/wide-two-rows"
+census 1 3 999 5:0:2 6:0:1 7:1:3 >"$out/census/tall"
+census 98 40 20 3:10:30 4:12:5 5:0:40 9:20:9 >"$out/census/small"
+
+# The RLE decoders: flags (bit 0 RLE4), width, height, then the data of the
+# RLE fixtures.
+fixtures=tests/fixtures/inputs
+rle() { # flags width height file
+  python3 - "$@" <<'PY'
+import struct, sys
+flags, w, h, path = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+b = open(path, 'rb').read()
+off = struct.unpack_from('<I', b, 10)[0]
+sys.stdout.buffer.write(struct.pack('<BBB', flags, w - 1, h - 1) + b[off:])
+PY
+}
+rle 0 37 29 "$fixtures/eight_bit_rle8.bmp" >"$out/rle/rle8-fixture"
+rle 1 37 29 "$fixtures/four_bit_rle4.bmp" >"$out/rle/rle4-fixture"
+printf '\000\007\003\003\001\000\002\002\001\000\003\004\005\006\000\000\000\001' >"$out/rle/delta-absolute"
+
+# The import: the threshold tests' images.
+for f in shapes_grey8.png shapes_rgb.png shapes_grey16.tif noisy_particles.png; do
+  cp "$fixtures/$f" "$out/import/$f"
+done
 
 du -sh "$out"/*

@@ -240,7 +240,7 @@ void AppStartTest::documentMenusAndTitle()
     const QList<QAction*> menus = pFrame->menuBar()->actions();
     QCOMPARE(VisibleTexts(menus[1]->menu()),
              (QStringList{"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
-    QCOMPARE(VisibleTexts(menus[2]->menu()), (QStringList{"&Toolbar", "&Status Bar"}));
+    QCOMPARE(VisibleTexts(menus[2]->menu()), (QStringList{"&Toolbar", "&Status Bar", "-", "&Options..."}));
     QCOMPARE(VisibleTexts(menus[3]->menu()).mid(0, 4),
              (QStringList{"&New Window", "&Cascade", "&Tile", "&Arrange Icons"}));
     QCOMPARE(VisibleTexts(menus[4]->menu()), (QStringList{"&Index", "&Using Help", "-", "&About ZANDRY..."}));

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 #include "gui/framework/doc_template.h"
 #include "gui/framework/mdi_frame_wnd.h"
@@ -190,6 +191,19 @@ private slots:
         QCOMPARE(BlockBytes(pDoc->GetDibBlock()), Bytes(SampleToBmpFile(Picture())).mid(14) + QByteArray(14, '\0'));
         QCOMPARE(pDoc->GetImageSize(), QSize(9, 6));
         QVERIFY(!pDoc->IsModified());
+    }
+
+    // A FIFO (here without a writer, whose open would wait for ever) is
+    // refused at once, from the file dialog and the command line alike.
+    void fifoIsRefusedAtOnce()
+    {
+        CImageApp a;
+        const QString fifo = a.dir.filePath("image.bmp");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!a.Open(fifo));
+        QCOMPARE(a.messages,
+                 QStringList{"Cannot open image.bmp: it is not a regular file but a pipe, a socket or a device."});
+        QCOMPARE(a.OpenWindows(), 0);
     }
 
     // A file that cannot be read at all gets the framework's report instead.

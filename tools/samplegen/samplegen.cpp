@@ -158,7 +158,8 @@ CSampleImage MakePowder(int size, int count, uint32_t seed)
             const double r = i == 0 ? base : base * (0.5 + 0.5 * unit(rng));
             Pt p{(x0 + x1) / 2, (y0 + y1) / 2};
             if (i > 0) {
-                const size_t parent = size_t(unit(rng) * double(i)) % size_t(i);
+                // A parent among the discs kept: some before may have been dropped.
+                const size_t parent = size_t(unit(rng) * double(centres.size())) % centres.size();
                 const double angle = unit(rng) * 2 * M_PI;
                 const double dist = (radii[parent] + r) * 0.7;
                 p = {centres[parent].x + dist * std::cos(angle), centres[parent].y + dist * std::sin(angle)};

@@ -29,11 +29,18 @@ int CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pD
     // The walk never leaves the one-pixel ring around the image, so a closed
     // walk has fewer moves than it has (position, direction) states.
     const int64_t cap = 4 * (int64_t(m_work.m_nWidth) + 2) * (int64_t(m_work.m_nHeight) + 2) + 16;
+    // Points beyond the budget fail the walk at once (a row of 2^31 pixels
+    // has a contour of 2^32 points: 32 GB).
+    const uint64_t maxPoints = PixelBudgetContourPoints(m_nMaxPixels);
     static const int32_t kDx[5] = {0, 0, 1, 0, -1};
     static const int32_t kDy[5] = {0, 1, 0, -1, 0};
     while (!(px == tx && py == ty && moves >= 5) && moves <= cap) {
         if (particle(px, py)) {
             if (px != lx || py != ly) {
+                if (points.size() >= maxPoints) {
+                    std::vector<CONTOURPOINT>().swap(points); // not kept for the next particle
+                    throw CContourTooLong();
+                }
                 points.push_back({px, py});
                 if (px < m_nMinX) m_nMinX = px;
                 if (px > m_nMaxX) m_nMaxX = px;

@@ -27,6 +27,8 @@ const char* AnalysisFailureText(AnalysisFailure f)
         return "the progress display could not be shown";
     case AnalysisFailure::OutOfMemory:
         return "there is not enough memory for the analysis";
+    case AnalysisFailure::ContourTooLong:
+        return "the particle's contour has more points than the pixel limit's memory holds";
     }
     return "the analysis did not run";
 }
@@ -35,6 +37,9 @@ std::string CParticleAnalysis::GetFailureText() const
 {
     if (m_failure == AnalysisFailure::NotAnalysable && !m_work.WhyNotAttached().empty())
         return m_work.WhyNotAttached();
+    if (m_failure == AnalysisFailure::ContourTooLong)
+        return "the particle's contour has more than " + std::to_string(PixelBudgetContourPoints(m_nMaxPixels)) +
+               " points, more than the pixel limit of " + std::to_string(m_nMaxPixels) + " holds";
     return AnalysisFailureText(m_failure);
 }
 
@@ -180,6 +185,8 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
         for (const MeasuringMethod* m : MethodsInStageOrder())
             if (pData->*m->flag)
                 kMethodStages[MethodIndex(*m)](*this, *pParams, pData);
+    } catch (const CContourTooLong&) {
+        return refuse(AnalysisFailure::ContourTooLong);
     } catch (const std::bad_alloc&) {
         return refuse(AnalysisFailure::OutOfMemory);
     } catch (const std::length_error&) {

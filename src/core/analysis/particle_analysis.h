@@ -12,6 +12,7 @@
 #include "core/analysis/run_cover.h"
 #include "core/analysis/work_image.h"
 #include "core/graph/graph_data.h"
+#include "core/image/pixel_budget.h"
 
 struct BoxSizes;
 
@@ -23,7 +24,8 @@ enum class AnalysisFailure {
     SeedNotParticle,
     Degenerate,
     ProgressFailed,
-    OutOfMemory
+    OutOfMemory,
+    ContourTooLong // more points than the pixel limit's budget holds
 };
 
 // One English sentence fragment saying why a run did not happen.
@@ -55,6 +57,9 @@ public:
     // to n threads whatever the size. The results, and every progress call,
     // are the same for any number.
     void SetThreads(int n) { m_nThreads = n < 0 ? 0 : n; }
+    // The pixel limit the image was read under; the buffers that grow with
+    // the particle stay within its budget (PixelBudgetContourPoints).
+    void SetMaxPixels(uint64_t n) { m_nMaxPixels = n; }
 
     // Where the next run's particle is expected to lie (absolute, inclusive),
     // such as its box from a census: the fill that selects it then costs
@@ -118,4 +123,8 @@ private:
     int32_t m_nTraceSeedX = -1, m_nTraceSeedY = -1;
     bool m_bHint = false;
     int32_t m_hint[4] = {0, 0, 0, 0};
+    uint64_t m_nMaxPixels = kDefaultMaxPixels;
 };
+
+// Thrown by the contour walk when the contour outgrows its budget.
+struct CContourTooLong {};

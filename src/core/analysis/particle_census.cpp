@@ -89,8 +89,10 @@ void FindRuns(const uint8_t* row, int32_t width, uint8_t value, std::vector<RowR
     pRuns->clear();
     bool inRun = false;
     int32_t start = 0;
-    for (int32_t x0 = 0; x0 < width; x0 += 64) {
-        const int32_t n = std::min(64, width - x0);
+    // The word's start in 64 bits: a row may be as wide as int32_t allows,
+    // and the last step would carry it past that.
+    for (int64_t x0 = 0; x0 < width; x0 += 64) {
+        const int n = int(std::min<int64_t>(64, width - x0));
         // Bits past the row's end are 0: a run open there ends with the row.
         const uint64_t eq = n == 64 ? EqualBits64(row + x0, value) : EqualBitsShort(row + x0, n, value);
         uint64_t ahead = ~uint64_t(0); // bits not passed yet
@@ -100,9 +102,9 @@ void FindRuns(const uint8_t* row, int32_t width, uint8_t value, std::vector<RowR
                 break;
             const int b = __builtin_ctzll(edges);
             if (inRun)
-                pRuns->push_back({start, x0 + b - 1, 0});
+                pRuns->push_back({start, int32_t(x0 + b - 1), 0});
             else
-                start = x0 + b;
+                start = int32_t(x0 + b);
             inRun = !inRun;
             ahead = b == 63 ? 0 : ~uint64_t(0) << (b + 1);
         }

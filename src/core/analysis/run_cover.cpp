@@ -65,7 +65,7 @@ bool ValueRuns(const uint8_t* bits, size_t rowBytes, uint8_t value, int32_t x0, 
             // Pass 16 pixels at a time while none holds the value.
 #ifdef __SSE2__
             const __m128i v = _mm_set1_epi8(char(value));
-            while (x + 16 <= x1 &&
+            while (x1 - x >= 16 &&
                    _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), v)) == 0)
                 x += 16;
 #endif

@@ -72,7 +72,7 @@ struct CBodyLayout {
 
 // Checks a 40- or 12-byte header (longer ones already cut to 40) before
 // anything is allocated for it.
-bool ValidateHeader(const uint8_t* p, CBodyLayout* pLayout, std::string* pWhy)
+bool ValidateHeader(const uint8_t* p, const CPixelBudget& budget, CBodyLayout* pLayout, std::string* pWhy)
 {
     const bool info = DibIsInfoHeader(p);
     const unsigned bc = DibBitCount(p);
@@ -105,6 +105,11 @@ bool ValidateHeader(const uint8_t* p, CBodyLayout* pLayout, std::string* pWhy)
     pLayout->rows = uint64_t(h < 0 ? -h : h);
     pLayout->topDown = h < 0;
     pLayout->rowBytes = DibRowBytes(int64_t(width), bc);
+    // Compressed data may stop after two bytes and still declare any size:
+    // what the image will hold is judged from the header alone.
+    const std::string over = PixelBudgetWhyNot(budget, width, pLayout->rows);
+    if (!over.empty())
+        return Refuse(pWhy, over.c_str());
     // Every image that opens can be measured: its rows, as stored and as one
     // byte per pixel, stay within the analysis's 2 GiB.
     const uint64_t widest = std::max(pLayout->rowBytes, DibRowBytes(int64_t(width), 8));
@@ -144,17 +149,23 @@ bool IsIndexedBitmapFile(const std::string& path)
     } catch (const CFileException&) {
         return true;
     }
-    uint8_t head[kFileHeaderSize + 16];
+    uint8_t head[kBitmapSniffBytes];
     size_t got = 0;
     try {
         got = file->Read(head, sizeof head);
     } catch (const CFileException&) {
         got = 0;
     }
+    return IsIndexedBitmapHead(head, got, path);
+}
+
+bool IsIndexedBitmapHead(const uint8_t* head, size_t got, const std::string& path)
+{
+    static_assert(kBitmapSniffBytes == kFileHeaderSize + 16, "the bit count of either header");
     // A file named as a bitmap that is none is refused by the bitmap reader.
     if (got < 2 || DibReadU16(head) != kBitmapFileType)
         return HasBmpSuffix(path);
-    if (got < sizeof head)
+    if (got < kBitmapSniffBytes)
         return true;
     const uint32_t header = DibReadU32(head + kFileHeaderSize);
     const uint16_t bits = header == kCoreHeaderSize ? DibReadU16(head + kFileHeaderSize + 10)
@@ -162,10 +173,17 @@ bool IsIndexedBitmapFile(const std::string& path)
     return bits <= 8;
 }
 
-HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, bool bMapRows)
+HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, bool bMapRows,
+                        const CPixelBudget& budget)
 {
     *pRows = DIBPENDINGROWS{};
-    const uint64_t length = file.GetLength();
+    // A disk file is judged as it is now: the mapping and the last check of
+    // a read compare with this, so that a file cut short or written at any
+    // moment is never taken for a smaller image.
+    auto* disk = dynamic_cast<CDiskFile*>(&file);
+    const CFileStamp stamp = disk ? disk->Stamp() : CFileStamp();
+    const uint64_t length = disk && stamp.size >= 0 ? uint64_t(stamp.size) : file.GetLength();
+    auto unchanged = [&] { return !disk || disk->Stamp() == stamp; };
     uint8_t fileHeader[kFileHeaderSize];
     if (!ReadAll(file, fileHeader, sizeof fileHeader))
         return RefuseNull(pWhy, "the file is too short to be a bitmap");
@@ -201,7 +219,7 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, b
     }
     const uint32_t kept = DibReadU32(header);
     CBodyLayout layout;
-    if (!ValidateHeader(header, &layout, pWhy))
+    if (!ValidateHeader(header, budget, &layout, pWhy))
         return nullptr;
 
     // The rows start after the table, or later where the pixel offset says
@@ -221,10 +239,9 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, b
     const uint64_t size = kept + layout.table + layout.pixels + kFileHeaderSize;
     if (size > SIZE_MAX / 2)
         return RefuseNull(pWhy, "the file is too large");
-    auto* disk = bMapRows ? dynamic_cast<CDiskFile*>(&file) : nullptr;
-    if (disk && kept == headerSize && rowsAt == tableAt + layout.table && !layout.topDown &&
+    if (bMapRows && disk && kept == headerSize && rowsAt == tableAt + layout.table && !layout.topDown &&
         DibCompression(header) == BI_RGB) {
-        CGlobalHandle mapped(GlobalMapFile(disk->Descriptor(), kFileHeaderSize, size_t(size)));
+        CGlobalHandle mapped(GlobalMapFile(disk->Descriptor(), kFileHeaderSize, size_t(size), stamp));
         if (CGlobalLock view{mapped.get()}) {
             // Header and table are the file's own bytes; only what the block
             // holds differently is written (each write copies one page).
@@ -254,6 +271,7 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, b
         pRows->blockOffset = size_t(rows - p);
         pRows->rowBytes = size_t(layout.rowBytes);
         pRows->rows = size_t(layout.rows);
+        pRows->stamp = stamp;
     } else if (!layout.topDown) {
         if (!ReadAll(file, rows, layout.pixels))
             return RefuseNull(pWhy, "the file is cut short");
@@ -277,13 +295,15 @@ HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy, b
             return nullptr;
         }
     }
+    if (pRows->rows == 0 && !unchanged())
+        return RefuseNull(pWhy, kFileChangedWhileRead);
     return block.release();
 }
 
-HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
+HGLOBAL DibReadFile(CFile& file, std::string* pWhy, const CPixelBudget& budget)
 {
     DIBPENDINGROWS pending;
-    CGlobalHandle block(DibReadFileHead(file, &pending, pWhy));
+    CGlobalHandle block(DibReadFileHead(file, &pending, pWhy, false, budget));
     if (!block || pending.rows == 0)
         return block.release();
     CGlobalLock lock(block.get());
@@ -291,6 +311,9 @@ HGLOBAL DibReadFile(CFile& file, std::string* pWhy)
         return RefuseNull(pWhy, "out of memory");
     if (!ReadAll(file, lock.get() + pending.blockOffset, uint64_t(pending.rowBytes) * pending.rows))
         return RefuseNull(pWhy, "the file is cut short");
+    auto* disk = dynamic_cast<CDiskFile*>(&file);
+    if (disk && disk->Stamp() != pending.stamp)
+        return RefuseNull(pWhy, kFileChangedWhileRead);
     return block.release();
 }
 

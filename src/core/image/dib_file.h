@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/platform/file.h"
+#include "core/image/pixel_budget.h"
 #include "core/platform/global_memory.h"
 
 constexpr uint16_t kBitmapFileType = 0x4D42; // "BM"
@@ -15,11 +16,17 @@ constexpr uint32_t kFileHeaderSize = 14;
 // threshold. A file that cannot be opened counts as one: the bitmap reader
 // then says why it cannot be read.
 bool IsIndexedBitmapFile(const std::string& path);
+// The same judged from the first bytes of a file already read (`got` of
+// them, up to kBitmapSniffBytes), so that a pipe is read once.
+constexpr size_t kBitmapSniffBytes = 30;
+bool IsIndexedBitmapHead(const uint8_t* head, size_t got, const std::string& path);
 
 // Reads a bitmap file into a new DIB block owned by the caller; null when the
-// file is not a bitmap this system can hold (the reason goes to *pWhy).
+// file is not a bitmap this system can hold (the reason goes to *pWhy),
+// among them one whose header declares more pixels than `budget` allows:
+// that is refused before anything is allocated or decoded.
 // Errors of the file itself arrive as CFileException.
-HGLOBAL DibReadFile(CFile& file, std::string* pWhy = nullptr);
+HGLOBAL DibReadFile(CFile& file, std::string* pWhy = nullptr, const CPixelBudget& budget = CPixelBudget());
 
 // The stored rows of an uncompressed bottom-up bitmap file, left unread in
 // the block that DibReadFileHead made for them.
@@ -28,7 +35,11 @@ struct DIBPENDINGROWS {
     size_t blockOffset = 0;  // where that row goes in the block
     size_t rowBytes = 0;     // each row as stored, padding included
     size_t rows = 0;         // 0: nothing left to read
+    CFileStamp stamp;        // the file as its header was checked
 };
+
+// Why a disk file whose stamp differs after its read is refused.
+constexpr const char* kFileChangedWhileRead = "the file changed while it was read";
 
 // As DibReadFile, except that the rows of an uncompressed bottom-up image
 // (the common case) are left for the caller, who can read them in pieces on
@@ -40,10 +51,13 @@ struct DIBPENDINGROWS {
 // back)
 // becomes a mapped block (GlobalMapFile) with nothing left to read; ask
 // GlobalFileChanged before trusting what was measured on it.
-HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy = nullptr, bool bMapRows = false);
+HGLOBAL DibReadFileHead(CFile& file, DIBPENDINGROWS* pRows, std::string* pWhy = nullptr, bool bMapRows = false,
+                        const CPixelBudget& budget = CPixelBudget());
 // Reads the stored rows y0 .. y1 - 1 into the locked block; false when the
 // file ends first ("the file is cut short"). File errors pass on as
-// CFileException.
+// CFileException. Once every row is read, compare the file's Stamp() with
+// rows.stamp: a file written meanwhile holds what it held neither before
+// nor after.
 bool DibReadPendingRows(CDiskFile& file, const DIBPENDINGROWS& rows, uint8_t* pBlock, size_t y0, size_t y1);
 
 // Writes the file header and the block's body. False when there is no block,

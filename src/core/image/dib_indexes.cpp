@@ -183,11 +183,27 @@ bool DibReadIndexes(HGLOBAL hDib, std::vector<uint8_t>* pPlane, std::string* pWh
     }
     const size_t stride = size_t(DibRowBytes(l.width, 8));
     pPlane->assign(stride * size_t(l.height), 0);
+    return DibReadIndexesInto(hDib, pPlane->data(), stride, pWhy);
+}
+
+bool DibReadIndexesInto(HGLOBAL hDib, uint8_t* pRows, size_t stride, std::string* pWhy)
+{
+    CGlobalLock lock(hDib);
+    if (!lock)
+        return Refuse(pWhy, "there is no image");
+    CIndexedLayout l;
+    const std::string why = Check(lock.get(), lock.size(), &l);
+    if (!why.empty()) {
+        if (pWhy)
+            *pWhy = why;
+        return false;
+    }
+    if (stride < DibRowBytes(l.width, 8))
+        return Refuse(pWhy, "the rows given are narrower than the image");
     if (l.compression == BI_RGB)
-        Unpack(l, pPlane->data(), stride);
+        Unpack(l, pRows, stride);
     else
-        DibDecodeRle(l.pData, l.dataBytes, l.compression == BI_RLE4, l.width, l.height, pPlane->data(), stride,
-                     nullptr);
+        DibDecodeRle(l.pData, l.dataBytes, l.compression == BI_RLE4, l.width, l.height, pRows, stride, nullptr);
     return true;
 }
 

@@ -21,6 +21,10 @@ std::string DibWhyNotIndexed(HGLOBAL hDib);
 // The block's colour indexes, stored row r at r * DibRowBytes(width, 8);
 // false with the reason (DibWhyNotIndexed) when they cannot be read.
 bool DibReadIndexes(HGLOBAL hDib, std::vector<uint8_t>* pPlane, std::string* pWhy = nullptr);
+// The same into rows the caller holds (already zeroed), stored row r at
+// pRows + r * stride, stride at least DibRowBytes(width, 8): a twin block's
+// own rows, so that no second plane is held.
+bool DibReadIndexesInto(HGLOBAL hDib, uint8_t* pRows, size_t stride, std::string* pWhy = nullptr);
 
 // The colour index at column x of stored row r (0 = the bottom row), read by
 // the image's own layout; -1 outside the image or when it has no indexes.

@@ -76,6 +76,24 @@ CDiskFile::CDiskFile(const std::string& path, Mode mode) : m_path(path)
     }
 }
 
+CFileStamp FileStampOf(int fd)
+{
+    CFileStamp stamp;
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return stamp;
+    stamp.size = int64_t(st.st_size);
+    stamp.mtimeSec = int64_t(st.st_mtim.tv_sec);
+    stamp.mtimeNsec = int64_t(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
+bool CDiskFile::IsRegular() const
+{
+    struct stat st {};
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 CDiskFile::~CDiskFile()
 {
     if (m_fd >= 0)
@@ -321,29 +339,65 @@ CAtomicFileWriter::~CAtomicFileWriter()
         ::unlink(m_tempPath.c_str());
 }
 
-void CAtomicFileWriter::Commit()
+namespace {
+bool g_failPermissions = false;
+
+// Sets the temporary's mode, or says why it could not.
+void SetMode(int fd, mode_t mode, const std::string& userPath)
 {
+    if (g_failPermissions || ::fchmod(fd, mode) != 0)
+        throw CFileException::FromErrno(g_failPermissions ? EPERM : errno, userPath);
+}
+} // namespace
+
+void AtomicFileSetFailPermissions(bool fail)
+{
+    g_failPermissions = fail;
+}
+
+void CAtomicFileWriter::Finish()
+{
+    if (m_finished)
+        return;
+    if (m_inPlace) {
+        m_file->Close();
+        m_finished = true;
+        return;
+    }
+    // Keep the permissions an existing target had; new files get the usual
+    // umask. A mode that cannot be set fails the save: a file the old one's
+    // readers could no longer read (or others could) is no replacement.
+    struct stat st {};
+    const int fd = m_file->Descriptor();
+    if (::stat(m_path.c_str(), &st) == 0) {
+        // Owner and group as well, where we may set them.
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, uid_t(-1), st.st_gid) != 0) {
+            // Not ours to give away: the new file keeps its writer's owner.
+        }
+        SetMode(fd, st.st_mode & 07777, m_userPath);
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        SetMode(fd, 0666 & ~mask, m_userPath);
+    }
     m_file->Close();
+    m_finished = true;
+}
+
+void CAtomicFileWriter::Rename()
+{
+    Finish();
     if (m_inPlace) {
         m_committed = true;
         return;
     }
-    // Keep the permissions an existing target had; new files get the usual umask.
-    struct stat st {};
-    if (::stat(m_path.c_str(), &st) == 0) {
-        // Owner and group as well, where we may set them.
-        if (::chown(m_tempPath.c_str(), st.st_uid, st.st_gid) != 0 &&
-            ::chown(m_tempPath.c_str(), uid_t(-1), st.st_gid) != 0) {
-            // Not ours to give away: the new file keeps its writer's owner.
-        }
-        ::chmod(m_tempPath.c_str(), st.st_mode & 07777);
-    }
-    else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(m_tempPath.c_str(), 0666 & ~mask);
-    }
     if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
         throw CFileException::FromErrno(errno, m_userPath);
     m_committed = true;
+}
+
+void CAtomicFileWriter::Commit()
+{
+    Finish();
+    Rename();
 }

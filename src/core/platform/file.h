@@ -54,6 +54,20 @@ public:
     virtual void Write(const void* buffer, size_t count) = 0;
 };
 
+// What tells one state of a file from another: its size and modification
+// time. A file rewritten or cut short while it is read has another stamp.
+struct CFileStamp {
+    int64_t size = -1;
+    int64_t mtimeSec = 0, mtimeNsec = 0;
+    bool operator==(const CFileStamp& o) const
+    {
+        return size == o.size && mtimeSec == o.mtimeSec && mtimeNsec == o.mtimeNsec;
+    }
+    bool operator!=(const CFileStamp& o) const { return !(*this == o); }
+};
+// The stamp of an open descriptor; size -1 when it cannot be had.
+CFileStamp FileStampOf(int fd);
+
 // A file on disk. Opening failures throw CFileException.
 class CDiskFile : public CFile {
 public:
@@ -75,6 +89,9 @@ public:
     // Flushes to disk and closes; throws on a failed flush or close.
     void Close();
     int Descriptor() const { return m_fd; }
+    CFileStamp Stamp() const { return FileStampOf(m_fd); }
+    // Whether it is a regular file (not a pipe, a socket or a device).
+    bool IsRegular() const;
 
 private:
     std::string m_path;
@@ -139,7 +156,11 @@ public:
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
 
     CFile& File() { return *m_file; }
-    void Commit(); // flush, close, rename; throws CFileException
+    void Commit(); // Finish, then Rename; throws CFileException
+    // The two halves of Commit, for several files replaced together: all
+    // are finished (flushed, closed, their mode set) before any is renamed.
+    void Finish();
+    void Rename();
 
 private:
     std::string m_userPath;
@@ -147,5 +168,10 @@ private:
     std::string m_tempPath;
     CDiskFile* m_file = nullptr;
     bool m_inPlace = false;
+    bool m_finished = false;
     bool m_committed = false;
 };
+
+// Fault injection for tests: every save fails to set its file's mode, as
+// it does on a file system that refuses it.
+void AtomicFileSetFailPermissions(bool fail);

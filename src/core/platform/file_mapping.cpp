@@ -11,6 +11,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZANDRY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZANDRY_ASAN 1
+#endif
+#endif
+#ifdef ZANDRY_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 // Views the SIGBUS handler knows. A view's range is published after it is
@@ -91,17 +102,27 @@ int TakeSlot()
 
 } // namespace
 
-bool CFileMapping::Map(int fd, uint64_t offset, size_t bytes)
+bool CFileMapping::Map(int fd, uint64_t offset, size_t bytes, const CFileStamp& reference)
 {
     Reset();
     struct stat st {};
     if (bytes == 0 || !InstallHandler() || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (FileStampOf(fd) != reference)
         return false;
     const uint64_t start = offset & ~uint64_t(g_page - 1);
     const size_t lead = size_t(offset - start);
     if (bytes > SIZE_MAX - lead - g_page)
         return false;
     const size_t length = (lead + bytes + g_page - 1) & ~(g_page - 1);
+#ifdef ZANDRY_ASAN
+    // Under AddressSanitizer a page that no access may touch follows the
+    // view, and the view's bytes beyond the block are poisoned: a read past
+    // a mapped block is caught as one past a heap block is.
+    const size_t guard = g_page;
+#else
+    const size_t guard = 0;
+#endif
     // The file's pages; any beyond its end stay anonymous zeros.
     const uint64_t fileSize = uint64_t(st.st_size);
     size_t filePart = 0;
@@ -112,10 +133,15 @@ bool CFileMapping::Map(int fd, uint64_t offset, size_t bytes)
     if (slot < 0)
         return false;
     const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    void* base = own < 0 ? MAP_FAILED : mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* base = own < 0 ? MAP_FAILED
+                         : mmap(nullptr, length + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base != MAP_FAILED && filePart > 0 &&
         mmap(base, filePart, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, off_t(start)) == MAP_FAILED) {
-        munmap(base, length);
+        munmap(base, length + guard);
+        base = MAP_FAILED;
+    }
+    if (base != MAP_FAILED && guard > 0 && mprotect(static_cast<uint8_t*>(base) + length, guard, PROT_NONE) != 0) {
+        munmap(base, length + guard);
         base = MAP_FAILED;
     }
     if (base == MAP_FAILED) {
@@ -129,13 +155,16 @@ bool CFileMapping::Map(int fd, uint64_t offset, size_t bytes)
     s.end.store(reinterpret_cast<uintptr_t>(base) + filePart, std::memory_order_release);
     s.begin.store(reinterpret_cast<uintptr_t>(base), std::memory_order_release);
     m_base = static_cast<uint8_t*>(base);
-    m_length = length;
+    m_length = length + guard;
     m_p = m_base + lead;
     m_size = bytes;
+#ifdef ZANDRY_ASAN
+    ASAN_POISON_MEMORY_REGION(m_base, lead);
+    ASAN_POISON_MEMORY_REGION(m_p + m_size, length - lead - m_size);
+#endif
     m_slot = slot;
     m_fd = own;
-    m_fileSize = int64_t(st.st_size);
-    m_mtime = st.st_mtim;
+    m_reference = reference;
     return true;
 }
 
@@ -146,6 +175,9 @@ void CFileMapping::Reset()
     ViewSlot& s = g_slots[m_slot];
     s.begin.store(0, std::memory_order_release);
     s.end.store(0, std::memory_order_release);
+#ifdef ZANDRY_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(m_base, m_length);
+#endif
     munmap(m_base, m_length);
     s.taken.store(false);
     close(m_fd);
@@ -160,17 +192,13 @@ bool CFileMapping::Changed() const
         return false;
     if (g_slots[m_slot].lost.load())
         return true;
-    struct stat st {};
-    if (fstat(m_fd, &st) != 0)
-        return true;
-    return int64_t(st.st_size) != m_fileSize || st.st_mtim.tv_sec != m_mtime.tv_sec ||
-           st.st_mtim.tv_nsec != m_mtime.tv_nsec;
+    return FileStampOf(m_fd) != m_reference;
 }
 
 #else
 
 // Elsewhere the file is read.
-bool CFileMapping::Map(int, uint64_t, size_t) { return false; }
+bool CFileMapping::Map(int, uint64_t, size_t, const CFileStamp&) { return false; }
 void CFileMapping::Reset() {}
 bool CFileMapping::Changed() const { return false; }
 

@@ -11,7 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
+
+#include "core/platform/file.h"
 
 class CFileMapping {
 public:
@@ -21,16 +22,20 @@ public:
     CFileMapping& operator=(const CFileMapping&) = delete;
 
     // Maps `bytes` bytes of the open file `fd` from `offset`; bytes past the
-    // file's end read as zeros. False, holding nothing, when the system
-    // cannot map it (the caller then reads the file). `fd` stays the
-    // caller's.
-    bool Map(int fd, uint64_t offset, size_t bytes);
+    // file's end read as zeros. `reference` is the file as the caller found
+    // it when it checked the header (FileStampOf then): a file that is no
+    // longer so is not mapped, and Changed() compares with it, so a file
+    // cut short before the mapping is never taken for a shorter image.
+    // False, holding nothing, when the system cannot map it or the file
+    // changed since (the caller then reads the file, and finds it so).
+    // `fd` stays the caller's.
+    bool Map(int fd, uint64_t offset, size_t bytes, const CFileStamp& reference);
     void Reset();
 
     uint8_t* Data() const { return m_p; }
     size_t Size() const { return m_size; }
     bool Mapped() const { return m_p != nullptr; }
-    // Whether the file changed since it was mapped: cut short under the
+    // Whether the file changed since the reference: cut short under the
     // view, or written (another size or modification time).
     bool Changed() const;
 
@@ -41,6 +46,5 @@ private:
     size_t m_size = 0;
     int m_slot = -1; // where the lost-page handler finds this view
     int m_fd = -1;   // a descriptor of our own, for Changed()
-    int64_t m_fileSize = 0;
-    timespec m_mtime{};
+    CFileStamp m_reference;
 };

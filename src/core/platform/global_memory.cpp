@@ -23,7 +23,8 @@ struct GlobalBlock {
     uint8_t* bytes;
     // Large blocks (images) as whole pages, asking for huge ones: reading a
     // 16 MB image then takes 8 page faults, not 4096. Under AddressSanitizer
-    // every block is on the heap, where a read past its end is caught.
+    // every allocated block is on the heap, where a read past its end is
+    // caught.
     CLargeBuffer pages;
     // Or a view of a file.
     CFileMapping view;
@@ -80,25 +81,21 @@ HGLOBAL GlobalAlloc(unsigned /*flags*/, size_t bytes)
     return block;
 }
 
-HGLOBAL GlobalMapFile(int fd, uint64_t offset, size_t bytes)
+HGLOBAL GlobalMapFile(int fd, uint64_t offset, size_t bytes, const CFileStamp& reference)
 {
-#ifdef ZANDRY_HEAP_BLOCKS
-    // Read into the heap instead, where a read past the block is caught.
-    (void)fd, (void)offset, (void)bytes;
-    return nullptr;
-#else
+    // Under AddressSanitizer as well: the view poisons what lies past the
+    // block (see CFileMapping).
     if (!AllocationAllowed())
         return nullptr;
     auto* block = new (std::nothrow) GlobalBlock{bytes, 0, nullptr, {}, {}};
     if (!block)
         return nullptr;
-    if (!block->view.Map(fd, offset, bytes)) {
+    if (!block->view.Map(fd, offset, bytes, reference)) {
         delete block;
         return nullptr;
     }
     block->bytes = block->view.Data();
     return block;
-#endif
 }
 
 bool GlobalFileChanged(HGLOBAL h)

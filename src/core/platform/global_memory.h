@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/platform/file.h"
+
 struct GlobalBlock;
 using HGLOBAL = GlobalBlock*;
 
@@ -28,7 +30,8 @@ int GlobalLockCount(HGLOBAL h);
 // from the system's file cache instead of being read (see CFileMapping);
 // bytes past the file's end read as zeros. Null when the file cannot be
 // mapped: the caller reads it instead.
-HGLOBAL GlobalMapFile(int fd, uint64_t offset, size_t bytes);
+// `reference`: the file as the caller checked it (see CFileMapping::Map).
+HGLOBAL GlobalMapFile(int fd, uint64_t offset, size_t bytes, const CFileStamp& reference);
 // For a block made by GlobalMapFile: whether its file changed (was cut short
 // or written) since. False for every other block.
 bool GlobalFileChanged(HGLOBAL h);

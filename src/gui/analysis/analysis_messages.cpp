@@ -2,6 +2,10 @@
 
 QString AnalysisRefusedText(AnalysisFailure failure)
 {
-    return QStringLiteral("This particle cannot be measured: %1.")
-        .arg(QString::fromLatin1(AnalysisFailureText(failure)));
+    QString text = QStringLiteral("This particle cannot be measured: %1")
+                       .arg(QString::fromLatin1(AnalysisFailureText(failure)));
+    // Where the limit is raised.
+    if (failure == AnalysisFailure::ContourTooLong)
+        text += QStringLiteral(" (View > Options)");
+    return text + QLatin1Char('.');
 }

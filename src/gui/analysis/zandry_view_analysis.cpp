@@ -18,6 +18,7 @@
 #include "gui/analysis/hand_cursor.h"
 #include "gui/analysis/limits_dlg.h"
 #include "gui/analysis/stage_progress_dlg.h"
+#include "gui/image/pixel_limit.h"
 #include "gui/app/zandry_app.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/status_text.h"
@@ -223,6 +224,7 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     GraphDataInit(&data);
     CStageProgressDlg progress;
     CParticleAnalysis analysis(&progress);
+    analysis.SetMaxPixels(DesktopPixelBudget().maxPixels);
     BeginWaitCursor();
     const bool bRan = analysis.Run(&params, &data) != 0;
     if (bRan) {

@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "gui/app/app_strings.h"
+#include "gui/app/options_dlg.h"
 #include "gui/app/resource.h"
 #include "gui/app/status_indicators.h"
 #include "gui/framework/command_ids.h"
@@ -102,6 +103,7 @@ void CMainFrame::BuildMenus()
                {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)});
     MakeAction(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"))->setCheckable(true);
     MakeAction(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"))->setCheckable(true);
+    MakeAction(ID_VIEW_OPTIONS, QStringLiteral("&Options..."));
     MakeAction(ID_WINDOW_NEW, QStringLiteral("&New Window"));
     MakeAction(ID_WINDOW_CASCADE, QStringLiteral("&Cascade"));
     MakeAction(ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"));
@@ -136,6 +138,8 @@ void CMainFrame::BuildMenus()
     QMenu* pView = pBar->addMenu(QStringLiteral("&View"));
     pView->addAction(GetAction(ID_VIEW_TOOLBAR));
     pView->addAction(GetAction(ID_VIEW_STATUS_BAR));
+    pView->addSeparator();
+    pView->addAction(GetAction(ID_VIEW_OPTIONS));
 
     m_pWindowMenu = pBar->addMenu(QStringLiteral("&Window"));
     for (unsigned id : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
@@ -254,6 +258,7 @@ void CMainFrame::RouteCommands()
     });
     on(ID_VIEW_TOOLBAR, [this](bool checked) { m_pToolBar->setVisible(checked); });
     on(ID_VIEW_STATUS_BAR, [this](bool checked) { m_pStatusBar->setVisible(checked); });
+    on(ID_VIEW_OPTIONS, [this] { RunOptionsDialog(this); });
     on(ID_WINDOW_NEW, [this] { OnWindowNew(); });
     on(ID_WINDOW_CASCADE, [this] { OnWindowCascade(); });
     on(ID_WINDOW_TILE_HORZ, [this] { OnWindowTile(); });

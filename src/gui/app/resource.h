@@ -19,6 +19,7 @@ enum : unsigned {
     ID_COVERING_SET = 32787,
     ID_BOX_COUNTING = 32788,
     ID_HYBRID = 32790,
+    ID_VIEW_OPTIONS = 32800, // View > Options: the pixel limit
     AFX_IDS_APP_TITLE = 57344,
     AFX_IDS_IDLEMESSAGE = 57345,
 };

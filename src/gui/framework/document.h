@@ -94,7 +94,12 @@ protected:
     // document." when it cannot), DeleteContents, then `read` under the wait
     // cursor. A file error or failed allocation in `read` is reported the
     // same way.
+    // A pipe, a socket or a device is refused at once with a message (its
+    // open could wait for ever for a writer, and its bytes come only once).
     FileOutcome ReadDocumentFile(const QString& path, const std::function<bool(CFile&)>& read);
+    // True for a regular file or a path that names nothing (whose open then
+    // fails as usual); otherwise says so in a message box.
+    static bool CheckRegularFile(const QString& path);
     // The skeleton of OnSaveDocument: `write` goes to a temporary file beside
     // the target, renamed over it only when `write` returned true and every
     // byte is on disk, so a failed or refused save leaves the old file as it

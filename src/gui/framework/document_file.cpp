@@ -2,12 +2,15 @@
 #include "gui/framework/document.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <memory>
 #include <exception>
 #include <string>
 
 #include "core/platform/file.h"
 #include "gui/framework/command_ids.h"
+#include "gui/framework/message_box.h"
 #include "gui/framework/wait_cursor.h"
 
 namespace {
@@ -54,8 +57,22 @@ void CDocument::SetFileFailAfter(long bytes)
     g_failAfter = bytes;
 }
 
+bool CDocument::CheckRegularFile(const QString& path)
+{
+    struct stat st {};
+    if (::stat(LocalPath(path).c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return true;
+    ShowMessageBox(nullptr,
+                   QStringLiteral("Cannot open %1: it is not a regular file but a pipe, a socket or a device.")
+                       .arg(QFileInfo(path).fileName()),
+                   QString(), MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
 CDocument::FileOutcome CDocument::ReadDocumentFile(const QString& path, const std::function<bool(CFile&)>& read)
 {
+    if (!CheckRegularFile(path))
+        return FileOutcome::failed;
     std::unique_ptr<CDiskFile> file;
     try {
         file = std::make_unique<CDiskFile>(LocalPath(path), CDiskFile::modeRead);

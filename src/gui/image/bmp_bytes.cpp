@@ -6,6 +6,7 @@
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
 #include "core/platform/file.h"
+#include "gui/image/pixel_limit.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ HGLOBAL DibFromBmpBytes(const QByteArray& bytes, QString* pWhy)
     std::string why;
     HGLOBAL hDib = nullptr;
     try {
-        hDib = DibReadFile(file, &why);
+        hDib = DibReadFile(file, &why, DesktopPixelBudget());
     } catch (const CFileException& e) {
         why = e.what();
     }

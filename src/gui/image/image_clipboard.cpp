@@ -7,6 +7,7 @@
 
 #include "gui/image/bmp_bytes.h"
 #include "gui/image/dib_image.h"
+#include "gui/image/pixel_limit.h"
 
 QMimeData* ImageMimeData(HGLOBAL hDib)
 {
@@ -39,6 +40,11 @@ HGLOBAL BlockFromImage(const QImage& image, QString* pWhy)
 {
     if (image.isNull())
         return Refuse(pWhy, QStringLiteral("the picture on the clipboard can't be read"));
+    // Made into a bitmap of up to 3 bytes a pixel, then read as one.
+    const std::string over = PixelBudgetWhyNot(DesktopPixelBudget(), uint64_t(image.width()),
+                                               uint64_t(image.height()), 4);
+    if (!over.empty())
+        return Refuse(pWhy, QString::fromStdString(over));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -14,6 +14,7 @@
 #include "import/image_import.h"
 #include "core/image/dib_file.h"
 #include "gui/image/dib_image.h"
+#include "gui/image/pixel_limit.h"
 #include "core/platform/file.h"
 
 namespace {
@@ -81,11 +82,16 @@ bool CZandryDoc::OnNewDocument()
 
 bool CZandryDoc::OnOpenDocument(const QString& path)
 {
+    // Before the kind is looked at: that look would open it.
+    if (!CheckRegularFile(path))
+        return false;
     if (!IsIndexedBitmapFile(QFile::encodeName(path).toStdString()))
         return OpenThresholded(path);
-    const FileOutcome outcome = ReadDocumentFile(path, [this](CFile& file) {
+    const CPixelBudget budget = DesktopPixelBudget();
+    std::string why;
+    const FileOutcome outcome = ReadDocumentFile(path, [this, &budget, &why](CFile& file) {
         try {
-            ReplaceDibBlock(DibReadFile(file));
+            ReplaceDibBlock(DibReadFile(file, &why, budget));
         } catch (...) {
             ReplaceDibBlock(nullptr);
             throw;
@@ -93,6 +99,11 @@ bool CZandryDoc::OnOpenDocument(const QString& path)
         PrepareImage();
         return static_cast<bool>(m_hDibBlock);
     });
+    // An image over the limit says so, and how to let it in, before the
+    // usual refusal.
+    if (outcome == FileOutcome::refused && why.find(budget.limitName) != std::string::npos)
+        ShowMessageBox(nullptr, QStringLiteral("The image is too large to open: %1.").arg(QString::fromStdString(why)),
+                       QString(), MB_OK | MB_ICONINFORMATION);
     if (outcome == FileOutcome::refused)
         ShowImageMessage("Couldn't load DIB");
     return outcome == FileOutcome::done;
@@ -105,7 +116,7 @@ bool CZandryDoc::OpenThresholded(const QString& path)
     bool imported;
     {
         CWaitCursor wait;
-        imported = ImportGreyImage(QFile::encodeName(path).toStdString(), &grey, &why);
+        imported = ImportGreyImage(QFile::encodeName(path).toStdString(), &grey, &why, DesktopPixelBudget());
     }
     if (!imported) {
         ShowMessageBox(nullptr, QStringLiteral("Couldn't load the image: %1.").arg(QString::fromStdString(why)),
