@@ -38,7 +38,7 @@ std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData, i
     return counts;
 }
 
-int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
+void CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
 {
     // A box holds a contour pixel iff it holds a contour point: the cover of
     // the contour's pixels, which lie in the contour's box.
@@ -60,10 +60,9 @@ int CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
         return c;
     });
     cover.ReleaseIfLarge();
-    return 1;
 }
 
-int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData)
+void CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData)
 {
     CCoverTable table;
     CRunCover& runs = m_particleCover;
@@ -115,5 +114,4 @@ int CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pD
         return c;
     });
     runs.ReleaseIfLarge();
-    return 1;
 }

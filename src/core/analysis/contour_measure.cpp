@@ -6,7 +6,7 @@
 #include "core/analysis/feret_diameter.h"
 #include "core/analysis/particle_analysis.h"
 
-int CParticleAnalysis::MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
+void CParticleAnalysis::MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
 {
     const std::vector<CONTOURPOINT>& p = GraphContour(*pData);
     const int32_t n = int32_t(p.size());
@@ -50,5 +50,4 @@ int CParticleAnalysis::MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* 
     } else {
         pData->lParticlePts = 0;
     }
-    return 1;
 }

@@ -1,7 +1,7 @@
 // The square-tracing walk around the clicked particle.
 #include "core/analysis/particle_analysis.h"
 
-int CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
+void CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
 {
     const int32_t value = pParams->nParticleColor;
     auto particle = [&](int32_t x, int32_t y) {
@@ -75,5 +75,4 @@ int CParticleAnalysis::TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pD
         pData->pContour.emplace(points.begin(), points.end());
     }
     StageDone();
-    return 1;
 }

@@ -5,7 +5,7 @@
 #include "core/analysis/parallel_tasks.h"
 #include "core/analysis/particle_analysis.h"
 
-int CParticleAnalysis::RunHybrid(GRAPHDATA* pData)
+void CParticleAnalysis::RunHybrid(GRAPHDATA* pData)
 {
     m_pProgress->SetStagePos(0);
     const int32_t nSteps = std::max(pData->nSteps, 0);
@@ -39,5 +39,4 @@ int CParticleAnalysis::RunHybrid(GRAPHDATA* pData)
     pData->pHybrid = std::move(lengths);
     m_pProgress->SetStagePos(100);
     StageDone();
-    return 1;
 }

@@ -71,17 +71,17 @@ public:
     int32_t TraceSeedX() const { return m_nTraceSeedX; }
     int32_t TraceSeedY() const { return m_nTraceSeedY; }
 
-    // The stages, in the order Run calls them. Each returns non-zero.
+    // The stages, in the order Run calls them.
     // Run selects the particle first and walks from its own seed; called on
     // its own, the walk starts below the request's seed.
-    int TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
-    int MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
-    int MakeSteps(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
-    int RunHybrid(GRAPHDATA* pData);
+    void TraceContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
+    void MeasureContour(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
+    void MakeSteps(const ANALYSISPARAMS* pParams, GRAPHDATA* pData);
+    void RunHybrid(GRAPHDATA* pData);
     // Counts boxes holding a particle pixel: with bFilled, pixels marked by
     // the area fill; otherwise pixels of the given value.
-    int RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData);
-    int RunBoxCounting(GRAPHDATA* pData);
+    void RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* pData);
+    void RunBoxCounting(GRAPHDATA* pData);
 
     int32_t m_nStages = 0;
     int32_t m_nStagesDone = 0;

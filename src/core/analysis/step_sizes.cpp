@@ -32,7 +32,7 @@ int32_t SettleLimit(int32_t F, float fraction)
 
 } // namespace
 
-int CParticleAnalysis::MakeSteps(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
+void CParticleAnalysis::MakeSteps(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
 {
     const int32_t F = pData->nFeret;
     int32_t dMin = SettleLimit(F, pParams->fMinStep);
@@ -48,7 +48,7 @@ int CParticleAnalysis::MakeSteps(const ANALYSISPARAMS* pParams, GRAPHDATA* pData
     pData->nSteps = nSteps;
     pData->pSteps.reset();
     if (nSteps == 0)
-        return 1;
+        return;
     // inc is a single-precision value; each entry is formed in double from
     // it and rounded once.
     const float inc = float(double(range) / double(nSteps));
@@ -56,5 +56,4 @@ int CParticleAnalysis::MakeSteps(const ANALYSISPARAMS* pParams, GRAPHDATA* pData
     for (int32_t i = 0; i < nSteps; ++i)
         steps[size_t(i)] = float((double(i) * double(inc) + double(dMin)) / double(F));
     pData->pSteps = std::move(steps);
-    return 1;
 }
