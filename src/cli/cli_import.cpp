@@ -5,11 +5,9 @@
 #include <mutex>
 #include <unistd.h>
 
-namespace {
+#include "import/module_abi.h"
 
-using ImportFunction = bool (*)(const std::string&, CGreyImage*, std::string*, const CPixelBudget&);
-using BytesFunction = bool (*)(const std::vector<uint8_t>&, CGreyImage*, std::string*, const CPixelBudget&);
-using DeclaredFunction = uint64_t (*)(const std::string&);
+namespace {
 
 constexpr const char* kModuleName = "zandry-import.so";
 
@@ -29,8 +27,8 @@ std::string ProgramDirectory()
 // run (Qt's readers are not unloaded).
 struct CModule {
     ImportFunction import = nullptr;
-    BytesFunction bytes = nullptr;
-    DeclaredFunction declared = nullptr;
+    ImportBytesFunction bytes = nullptr;
+    ImportDeclaredFunction declared = nullptr;
 };
 
 const CModule& LoadedModule(std::string* pError)
@@ -46,11 +44,24 @@ const CModule& LoadedModule(std::string* pError)
             error = std::string("cannot load the image readers (") + (why ? why : path) + ")";
             return;
         }
-        functions.import = reinterpret_cast<ImportFunction>(::dlsym(module, "ZandryImportGreyImage"));
-        functions.bytes = reinterpret_cast<BytesFunction>(::dlsym(module, "ZandryImportGreyImageBytes"));
-        functions.declared = reinterpret_cast<DeclaredFunction>(::dlsym(module, "ZandryImportDeclaredPixels"));
+        // A module from another build may take other arguments: its version
+        // is asked before anything else is looked up.
+        const auto version = reinterpret_cast<ImportVersionFunction>(::dlsym(module, kImportVersionName));
+        if (!version) {
+            error = "cannot load the image readers (" + path + " has no version; reinstall it with this program)";
+            return;
+        }
+        if (const uint32_t v = version(); v != kImportModuleVersion) {
+            error = "cannot load the image readers (" + path + " is of version " + std::to_string(v) +
+                    ", this program needs version " + std::to_string(kImportModuleVersion) +
+                    "; reinstall it with this program)";
+            return;
+        }
+        functions.import = reinterpret_cast<ImportFunction>(::dlsym(module, kImportName));
+        functions.bytes = reinterpret_cast<ImportBytesFunction>(::dlsym(module, kImportBytesName));
+        functions.declared = reinterpret_cast<ImportDeclaredFunction>(::dlsym(module, kImportDeclaredName));
         if (!functions.import || !functions.bytes || !functions.declared)
-            error = "cannot load the image readers (" + path + " lacks ZandryImportGreyImage)";
+            error = "cannot load the image readers (" + path + " lacks " + kImportName + ")";
     });
     *pError = error;
     return functions;

@@ -5,8 +5,10 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "import/image_import.h"
+#include "import/module_abi.h"
 
 namespace {
 
@@ -53,6 +55,11 @@ CReaderThread* Reader()
 }
 
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) uint32_t ZandryImportVersion() { return kImportModuleVersion; }
+
+// The entries have the types the program looks them up with.
+static_assert(std::is_same_v<decltype(&ZandryImportVersion), ImportVersionFunction>);
 
 extern "C" __attribute__((visibility("default"))) bool ZandryImportGreyImage(const std::string& path,
                                                                            CGreyImage* pImage, std::string* pWhy,
@@ -102,3 +109,7 @@ extern "C" __attribute__((visibility("default"))) uint64_t ZandryImportDeclaredP
     });
     return pixels;
 }
+
+static_assert(std::is_same_v<decltype(&ZandryImportGreyImage), ImportFunction>);
+static_assert(std::is_same_v<decltype(&ZandryImportGreyImageBytes), ImportBytesFunction>);
+static_assert(std::is_same_v<decltype(&ZandryImportDeclaredPixels), ImportDeclaredFunction>);

@@ -372,3 +372,35 @@ TEST_F(CliTest, FileSizeLimitIsAWriteErrorThatKeepsTheOldFile)
     EXPECT_EQ(Slurp(target), before);
     EXPECT_NE(std::system(("ls '" + target + "'.* >/dev/null 2>&1").c_str()), 0) << "a temporary was left";
 }
+
+// A module beside the program from another build is refused before any of
+// its functions runs (they abort), saying what to do; bitmaps still measure.
+TEST_F(CliTest, ImportModuleOfAnotherVersionIsRefused)
+{
+    const struct {
+        const char* module;
+        const char* says;
+    } cases[] = {
+        {ZANDRY_STALE_IMPORT_VERSIONED, "is of version 999, this program needs version"},
+        {ZANDRY_STALE_IMPORT_UNVERSIONED, "has no version"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        ASSERT_EQ(std::system(("cp '" + std::string(ZANDRY_MEASURE_PATH) + "' '" + Path("zandry-measure") + "' && cp '" +
+                               c.module + "' '" + Path("zandry-import.so") + "'")
+                                  .c_str()),
+                  0);
+        const std::string tool = "'" + Path("zandry-measure") + "' ";
+        const std::string cmd = tool + "'" + Input("shapes_grey8.png") + "' --seed 6,14 >'" + Path("out") + "' 2>'" +
+                                Path("err") + "'";
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal: a function of the module ran";
+        EXPECT_EQ(WEXITSTATUS(raw), 2);
+        const std::string err = Slurp(Path("err"));
+        EXPECT_NE(err.find("cannot load the image readers"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_NE(err.find("reinstall it with this program"), std::string::npos) << err;
+        const std::string bmp = tool + "'" + std::string(ZANDRY_SOURCE_DIR) + "/samples/disc.bmp' --seed 64,64 >/dev/null";
+        EXPECT_EQ(std::system(bmp.c_str()), 0);
+    }
+}
