@@ -20,18 +20,10 @@ cache=${ZANDRY_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zandry-bench}
 runs=${RUNS:-30}
 [[ -x $new ]] || { echo "seed_selection.sh: no $new (build the release preset first)" >&2; exit 2; }
 
-landed_dir=$cache/landed-$base
-landed=$landed_dir/build/zandry-measure
-samplegen=$landed_dir/build/zandry-samplegen
-if [[ ! -x $landed || ! -x $samplegen ]]; then
-    echo "building $base into $landed_dir ..." >&2
-    rm -rf "$landed_dir"
-    mkdir -p "$landed_dir/src"
-    git -C "$repo" archive "$base" | tar -x -C "$landed_dir/src"
-    cmake -S "$landed_dir/src" -B "$landed_dir/build" -DCMAKE_BUILD_TYPE=Release -DZANDRY_BUILD_GUI=OFF \
-        -DZANDRY_BUILD_TESTS=OFF -DZANDRY_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$landed_dir/build" -j4 --target zandry-measure zandry-samplegen >/dev/null
-fi
+# The landed build: sources of the commit, the command-line tools only.
+# shellcheck source=bench/landed_build.sh
+source "$repo/bench/landed_build.sh"
+landed_build "$repo" "$base" "$cache"
 img=$cache/images/koch-7-4096.bmp
 mkdir -p "$cache/images"
 [[ -f $img ]] || "$samplegen" koch 7 4096 "$img"

@@ -29,18 +29,9 @@ done
 [[ -x $new ]] || { echo "whole_process.sh: no $new (build the release preset first)" >&2; exit 2; }
 
 # The landed build: sources of the commit, the command-line tools only.
-landed_dir=$cache/landed-$base
-landed=$landed_dir/build/zandry-measure
-samplegen=$landed_dir/build/zandry-samplegen
-if [[ ! -x $landed || ! -x $samplegen ]]; then
-    echo "building $base into $landed_dir ..." >&2
-    rm -rf "$landed_dir"
-    mkdir -p "$landed_dir/src"
-    git -C "$repo" archive "$base" | tar -x -C "$landed_dir/src"
-    cmake -S "$landed_dir/src" -B "$landed_dir/build" -DCMAKE_BUILD_TYPE=Release -DZANDRY_BUILD_GUI=OFF \
-        -DZANDRY_BUILD_TESTS=OFF -DZANDRY_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$landed_dir/build" -j4 --target zandry-measure zandry-samplegen >/dev/null
-fi
+# shellcheck source=bench/landed_build.sh
+source "$repo/bench/landed_build.sh"
+landed_build "$repo" "$base" "$cache"
 
 images=$cache/images
 mkdir -p "$images"

@@ -12,6 +12,7 @@
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/platform/file.h"
+#include "core/measure_stream.h"
 #include "particle_fixture.h"
 #include "samplegen/samplegen.h"
 
@@ -23,18 +24,10 @@ struct Measured {
     int32_t width = -1, height = -1;
 };
 
-// One analysis clicked at column x of stored row `row`, every method, area on.
+// One analysis clicked at column x of stored row `row`, as MeasureStream asks.
 Measured MeasureAt(HGLOBAL dib, int32_t x, int32_t row, int32_t particle, CParticleAnalysis& analysis)
 {
-    ANALYSISPARAMS params{};
-    params.hDibBlock = dib;
-    params.bHybrid = params.bBoxCount = params.bMass = 1;
-    params.fMaxStep = 0.5f;
-    params.nSteps = 20;
-    params.nSeedX = x;
-    params.nSeedY = row;
-    params.nParticleColor = particle;
-    params.bComputeArea = 1;
+    const ANALYSISPARAMS params = SmallMeasureRequest(dib, x, row, particle);
     GRAPHDATA data;
     GraphDataInit(&data);
     Measured m;

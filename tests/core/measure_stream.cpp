@@ -4,7 +4,7 @@
 #include "core/graph/graph_stream.h"
 #include "core/platform/file.h"
 
-std::vector<uint8_t> MeasureStream(HGLOBAL hDib, int32_t x, int32_t row, int32_t particle, int32_t* contourPts)
+ANALYSISPARAMS SmallMeasureRequest(HGLOBAL hDib, int32_t x, int32_t row, int32_t particle)
 {
     ANALYSISPARAMS params{};
     params.hDibBlock = hDib;
@@ -15,6 +15,12 @@ std::vector<uint8_t> MeasureStream(HGLOBAL hDib, int32_t x, int32_t row, int32_t
     params.nSeedY = row;
     params.nParticleColor = particle;
     params.bComputeArea = 1;
+    return params;
+}
+
+std::vector<uint8_t> MeasureStream(HGLOBAL hDib, int32_t x, int32_t row, int32_t particle, int32_t* contourPts)
+{
+    const ANALYSISPARAMS params = SmallMeasureRequest(hDib, x, row, particle);
     GRAPHDATA data;
     GraphDataInit(&data);
     CParticleAnalysis analysis;

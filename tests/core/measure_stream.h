@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/analysis/analysis_params.h"
 #include "core/platform/global_memory.h"
 
 // Every method, area on, limits 0, 0.5, 20 steps, seeded at column x of the
@@ -12,3 +13,7 @@
 // refused. `contourPts`, when given, receives the contour's length.
 std::vector<uint8_t> MeasureStream(HGLOBAL hDib, int32_t x, int32_t row, int32_t particle,
                                    int32_t* contourPts = nullptr);
+
+// The request MeasureStream makes: every method, area on, limits 0, 0.5,
+// 20 steps, seeded at column x of the stored row `row`.
+ANALYSISPARAMS SmallMeasureRequest(HGLOBAL hDib, int32_t x, int32_t row, int32_t particle);

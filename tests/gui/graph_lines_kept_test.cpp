@@ -22,6 +22,7 @@
 #include "gui/graph/graph_edit_dlg.h"
 #include "gui/graph/graph_view.h"
 #include "support/graph_records.h"
+#include "support/graph_view_driver.h"
 #include "support/modal_driver.h"
 #include "support/test_app.h"
 
@@ -37,21 +38,6 @@ QList<int32_t> LineSettings(const GRAPHDATA& d)
         for (int p = 0; p < 4; ++p)
             all << field[p];
     return all;
-}
-
-// The document's window, shown maximized in a frame of a usable size.
-CGraphView* ShownView(CTestApp& app, CGraphDoc* pDoc)
-{
-    CGraphView* pView = GraphViewOf(pDoc);
-    app.Frame()->resize(900, 700);
-    app.Frame()->show();
-    for (QMdiSubWindow* pSub : app.Frame()->GetMdiArea()->subWindowList())
-        if (pSub->isAncestorOf(pView))
-            pSub->showMaximized();
-    if (!QTest::qWaitForWindowExposed(app.Frame()))
-        return nullptr;
-    CTestApp::Settle();
-    return pView;
 }
 
 // Two lines chosen in the editor on the box counting page and their four
@@ -139,7 +125,7 @@ void GraphLinesKeptTest::savedAndReopened()
     QFETCH(bool, paintFirst);
     CTestApp app;
     CGraphDoc* pDoc = NewGraphDocWith(GraphRecord(40, 20));
-    CGraphView* pView = ShownView(app, pDoc);
+    CGraphView* pView = ShownGraphView(app, pDoc);
     QVERIFY(pView);
     PickTwoLines(pView);
     QVERIFY(pDoc->m_graphData.xLine1From[kPage] < 0 && pDoc->m_graphData.xLine2To[kPage] < 0);
@@ -163,7 +149,7 @@ void GraphLinesKeptTest::savedAndReopened()
     QCOMPARE(pOpened->m_graphData.nLines[kPage], 2);
     QVERIFY(!pOpened->IsModified());
 
-    CGraphView* pOpenedView = ShownView(app, pOpened);
+    CGraphView* pOpenedView = ShownGraphView(app, pOpened);
     QVERIFY(pOpenedView);
     pOpenedView->OnBoxCountPage();
     CTestApp::Settle();
@@ -186,7 +172,7 @@ void GraphLinesKeptTest::copiedAndPastedIntoANewWindow()
 {
     CTestApp app;
     CGraphDoc* pSource = NewGraphDocWith(GraphRecord(40, 20));
-    CGraphView* pView = ShownView(app, pSource);
+    CGraphView* pView = ShownGraphView(app, pSource);
     QVERIFY(pView);
     PickTwoLines(pView);
     const GRAPHDATA drawn = AsDrawn(pSource->m_graphData, pView, kPage);
@@ -256,7 +242,7 @@ void GraphLinesKeptTest::measuredWithFitOpensWithBothLines()
 
     auto* pDoc = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(path));
     QVERIFY(pDoc);
-    CGraphView* pView = ShownView(app, pDoc);
+    CGraphView* pView = ShownGraphView(app, pDoc);
     QVERIFY(pView);
     const GRAPHDATA& d = pDoc->m_graphData;
     for (int page = 1; page <= 3; ++page) {

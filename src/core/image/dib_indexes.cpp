@@ -169,18 +169,26 @@ std::string DibWhyNotIndexed(HGLOBAL hDib)
     return Check(lock.get(), lock.size(), &layout);
 }
 
-bool DibReadIndexes(HGLOBAL hDib, std::vector<uint8_t>* pPlane, std::string* pWhy)
+// The block's layout checked, or false with the reason.
+static bool CheckedLayout(const CGlobalLock& lock, CIndexedLayout* pLayout, std::string* pWhy)
 {
-    CGlobalLock lock(hDib);
     if (!lock)
         return Refuse(pWhy, "there is no image");
-    CIndexedLayout l;
-    const std::string why = Check(lock.get(), lock.size(), &l);
+    const std::string why = Check(lock.get(), lock.size(), pLayout);
     if (!why.empty()) {
         if (pWhy)
             *pWhy = why;
         return false;
     }
+    return true;
+}
+
+bool DibReadIndexes(HGLOBAL hDib, std::vector<uint8_t>* pPlane, std::string* pWhy)
+{
+    CGlobalLock lock(hDib);
+    CIndexedLayout l;
+    if (!CheckedLayout(lock, &l, pWhy))
+        return false;
     const size_t stride = size_t(DibRowBytes(l.width, 8));
     pPlane->assign(stride * size_t(l.height), 0);
     return DibReadIndexesInto(hDib, pPlane->data(), stride, pWhy);
@@ -189,15 +197,9 @@ bool DibReadIndexes(HGLOBAL hDib, std::vector<uint8_t>* pPlane, std::string* pWh
 bool DibReadIndexesInto(HGLOBAL hDib, uint8_t* pRows, size_t stride, std::string* pWhy)
 {
     CGlobalLock lock(hDib);
-    if (!lock)
-        return Refuse(pWhy, "there is no image");
     CIndexedLayout l;
-    const std::string why = Check(lock.get(), lock.size(), &l);
-    if (!why.empty()) {
-        if (pWhy)
-            *pWhy = why;
+    if (!CheckedLayout(lock, &l, pWhy))
         return false;
-    }
     if (stride < DibRowBytes(l.width, 8))
         return Refuse(pWhy, "the rows given are narrower than the image");
     if (l.compression == BI_RGB)
