@@ -19,7 +19,7 @@
 #include "gui/analysis/limits_dlg.h"
 #include "gui/analysis/stage_progress_dlg.h"
 #include "gui/image/pixel_limit.h"
-#include "gui/app/zandry_app.h"
+#include "gui/framework/doc_template.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/status_text.h"
 #include "gui/framework/wait_cursor.h"
@@ -228,7 +228,7 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     BeginWaitCursor();
     const bool bRan = analysis.Run(&params, &data) != 0;
     if (bRan) {
-        CDocument* pNew = g_pGraphTemplate ? g_pGraphTemplate->OpenDocumentFile(QString()) : nullptr;
+        CDocument* pNew = m_pGraphTemplate ? m_pGraphTemplate->OpenDocumentFile(QString()) : nullptr;
         if (auto* pGraph = dynamic_cast<CGraphDoc*>(pNew))
             pGraph->TakeGraphData(&data);
         else

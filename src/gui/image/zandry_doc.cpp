@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "core/image/grey_threshold.h"
-#include "gui/analysis/modal_dialog.h"
+#include "gui/framework/modal_dialog.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/mdi_frame_wnd.h"

@@ -8,6 +8,7 @@
 
 #include "gui/framework/scroll_view.h"
 
+class CDocTemplate;
 class CZandryDoc;
 struct MeasuringMethod;
 
@@ -17,6 +18,10 @@ public:
     CZandryView();
 
     CZandryDoc* GetDocument() const;
+
+    // The template an analysis opens its graph document from; none opens
+    // without it. The application gives every image view its graph template.
+    void SetGraphTemplate(CDocTemplate* pTemplate) { m_pGraphTemplate = pTemplate; }
 
     void OnDraw(QPainter* pDC) override;
     void OnInitialUpdate() override;
@@ -77,4 +82,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    CDocTemplate* m_pGraphTemplate = nullptr;
 };
