@@ -2,14 +2,13 @@
 // the front end's hooks are asked, and the faults they can end it with.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "bmp_fixtures.h"
+#include "cli_fixture.h"
 #include "core/image/dib_indexes.h"
 #include "core/image/measurable_image.h"
 
@@ -77,22 +76,10 @@ private:
     }
 };
 
-class MeasurableImageTest : public ::testing::Test {
+// A temporary directory of its own (the command-line tests' fixture).
+class MeasurableImageTest : public CliTest {
 protected:
-    void SetUp() override
-    {
-        char templ[] = "/tmp/zandry-measurable-XXXXXX";
-        m_dir = mkdtemp(templ);
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string Write(const std::string& name, const Bytes& bytes) const
-    {
-        const std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
-    }
+    std::string Write(const std::string& name, const Bytes& bytes) const { return WriteFile(name, bytes); }
 
     static std::vector<int32_t> Row(const CMeasurableImage& image)
     {
@@ -102,7 +89,6 @@ protected:
         return row;
     }
 
-    std::string m_dir;
     const Bytes m_other = {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'};
 };
 
