@@ -87,7 +87,8 @@ struct CImageJob {
 CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const PARTICLEREGION& region,
                         CParticleAnalysis& analysis, const CTableWriter& table)
 {
-    const ANALYSISPARAMS params = MeasureRequest(opts, job.dib.get(), region.nSeedX, region.nSeedY, opts.particle);
+    const ANALYSISPARAMS params =
+        AnalysisRequest(MeasureSettings(opts, opts.particle), job.dib.get(), region.nSeedX, region.nSeedY);
 
     CMeasured m;
     m.region = region;
@@ -196,7 +197,7 @@ void CAllRun::Read(CImageJob* job)
 {
     std::string error;
     try {
-        CLoadedImage loaded;
+        CMeasurableImage loaded;
         error = LoadMeasurableImage(job->path, m_opts, &loaded, &m_stderrMutex, true);
         job->dib.reset(loaded.dib.release());
         job->file = std::move(loaded.file);

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/analysis/analysis_params.h"
+#include "core/analysis/analysis_request.h"
 #include "core/analysis/particle_analysis.h"
 #include "cli_fits.h"
 #include "cli_load.h"
@@ -39,28 +39,24 @@ bool IsStandardOutput(const std::string& path)
 
 } // namespace
 
-ANALYSISPARAMS MeasureRequest(const CMeasureOptions& opts, HGLOBAL hDib, int32_t seedX, int32_t storedRow,
-                              int32_t particle)
+CAnalysisSettings MeasureSettings(const CMeasureOptions& opts, int32_t particle)
 {
-    ANALYSISPARAMS params{};
-    params.hDibBlock = hDib;
+    CAnalysisSettings settings;
     for (const MeasuringMethod& m : kMeasuringMethods)
-        params.*RequestFlag(m) = opts.methods[MethodIndex(m)];
-    params.fMinStep = opts.minStep;
-    params.fMaxStep = opts.maxStep;
-    params.nSteps = opts.steps;
-    params.nSeedX = seedX;
-    params.nSeedY = storedRow;
-    params.nParticleColor = particle;
-    params.nBackgroundColor = particle == 0 ? 255 : 0;
-    params.bComputeArea = opts.computeArea;
-    return params;
+        settings.methods[MethodIndex(m)] = opts.methods[MethodIndex(m)];
+    settings.minStep = opts.minStep;
+    settings.maxStep = opts.maxStep;
+    settings.steps = opts.steps;
+    settings.particle = particle;
+    settings.background = particle == 0 ? 255 : 0;
+    settings.computeArea = opts.computeArea;
+    return settings;
 }
 
 int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err)
 {
     const std::string& path = opts.imagePath;
-    CLoadedImage loaded;
+    CMeasurableImage loaded;
     const std::string loadError = LoadMeasurableImage(path, opts, &loaded);
     if (!loadError.empty())
         return Fail(err, kExitInput, loadError);
@@ -69,7 +65,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     image.thresholded = loaded.thresholded;
     image.level = loaded.level;
     image.maxValue = loaded.maxValue;
-    image.otsu = loaded.otsu;
+    image.otsu = loaded.automatic;
     image.darkParticles = loaded.darkParticles;
 
     {
@@ -95,7 +91,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     }
 
     const ANALYSISPARAMS params =
-        MeasureRequest(opts, dib.get(), opts.seedX, image.height - 1 - opts.seedY, image.particle);
+        AnalysisRequest(MeasureSettings(opts, image.particle), dib.get(), opts.seedX, image.height - 1 - opts.seedY);
 
     GRAPHDATA data;
     GraphDataInit(&data);

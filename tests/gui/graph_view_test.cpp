@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "gui/app/resource.h"
+#include "gui/graph/graph_resource.h"
 #include "gui/framework/dialog_position.h"
 #include "gui/graph/graph_cursors.h"
 #include "gui/graph/graph_doc.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/dialog_position.h"
-#include "gui/analysis/modal_dialog.h"
+#include "gui/framework/modal_dialog.h"
 #include "gui/framework/dialog_colors.h"
 #include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/message_box.h"

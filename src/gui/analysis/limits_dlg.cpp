@@ -11,7 +11,7 @@
 #include "core/analysis/limits_correction.h"
 #include "core/render/format_fixed.h"
 #include "gui/framework/dialog_position.h"
-#include "gui/analysis/modal_dialog.h"
+#include "gui/framework/modal_dialog.h"
 #include "gui/framework/dialog_colors.h"
 #include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/message_box.h"

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "core/analysis/analysis_params.h"
+#include "core/analysis/analysis_request.h"
 #include "core/analysis/particle_analysis.h"
 #include "core/graph/graph_data.h"
 #include "core/graph/method_table.h"
@@ -19,7 +20,7 @@
 #include "gui/analysis/limits_dlg.h"
 #include "gui/analysis/stage_progress_dlg.h"
 #include "gui/image/pixel_limit.h"
-#include "gui/app/zandry_app.h"
+#include "gui/framework/doc_template.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/status_text.h"
 #include "gui/framework/wait_cursor.h"
@@ -61,7 +62,7 @@ void CZandryView::contextMenuEvent(QContextMenuEvent* event)
 
 void CZandryView::OnRButtonDown(const QPoint& point)
 {
-    m_bArmed = 0;
+    m_bArmed = false;
     OnSetCursor();
     m_ptMenu = point;
     const QPoint ptScreen = viewport()->mapToGlobal(point);
@@ -69,7 +70,7 @@ void CZandryView::OnRButtonDown(const QPoint& point)
     {
         std::unique_ptr<QMenu> pMenu = LoadAnalysisMenu(this);
         for (const MeasuringMethod& m : kMeasuringMethods)
-            CheckMenuItem(*pMenu, MethodToggleCommand(m), this->*MethodChoice(m) != 0);
+            CheckMenuItem(*pMenu, MethodToggleCommand(m), this->*MethodChoice(m));
         nChosen = MenuItemID(pMenu->exec(ptScreen));
     }
     m_ptDialog = ptScreen;
@@ -99,24 +100,24 @@ void CZandryView::OnCommand(unsigned nID)
     }
 }
 
-int32_t CZandryView::*CZandryView::MethodChoice(const MeasuringMethod& method)
+bool CZandryView::*CZandryView::MethodChoice(const MeasuringMethod& method)
 {
     // In the order of kMeasuringMethods.
-    static constexpr int32_t CZandryView::*kChoices[kMethodCount] = {&CZandryView::m_bHybrid,
-                                                                     &CZandryView::m_bBoxCount, &CZandryView::m_bMass};
+    static constexpr bool CZandryView::*kChoices[kMethodCount] = {&CZandryView::m_bHybrid, &CZandryView::m_bBoxCount,
+                                                                  &CZandryView::m_bMass};
     return kChoices[MethodIndex(method)];
 }
 
 void CZandryView::OnMethodToggle(const MeasuringMethod& method)
 {
-    int32_t& bChoice = this->*MethodChoice(method);
-    bChoice = bChoice ? 0 : 1;
+    bool& bChoice = this->*MethodChoice(method);
+    bChoice = !bChoice;
     OnRButtonDown(m_ptMenu);
 }
 
 void CZandryView::OnSingleParticle()
 {
-    m_bArmed = 1;
+    m_bArmed = true;
     OnSetCursor();
 }
 
@@ -145,11 +146,25 @@ void CZandryView::OnImageAttributes()
     dlg.DoModal();
 }
 
+CAnalysisSettings CZandryView::GetAnalysisSettings() const
+{
+    CAnalysisSettings settings;
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        settings.methods[MethodIndex(m)] = this->*MethodChoice(m);
+    settings.minStep = m_fMinStep;
+    settings.maxStep = m_fMaxStep;
+    settings.steps = m_nSteps;
+    settings.particle = m_nParticleColor;
+    settings.background = m_nBackgroundColor;
+    settings.computeArea = m_bComputeArea != 0;
+    return settings;
+}
+
 void CZandryView::OnLButtonDown(const QPoint& point)
 {
     if (!m_bArmed)
         return;
-    m_bArmed = 0; // one arming serves one click
+    m_bArmed = false; // one arming serves one click
     OnSetCursor();
     SetStatusText(QString()); // what an earlier click said is over
     m_ptDialog = viewport()->mapToGlobal(point);
@@ -207,18 +222,7 @@ void CZandryView::OnLButtonDown(const QPoint& point)
             return;
     }
 
-    ANALYSISPARAMS params{};
-    params.hDibBlock = hDib;
-    for (const MeasuringMethod& m : kMeasuringMethods)
-        params.*RequestFlag(m) = this->*MethodChoice(m);
-    params.fMinStep = m_fMinStep;
-    params.fMaxStep = m_fMaxStep;
-    params.nSteps = m_nSteps;
-    params.nSeedX = x;
-    params.nSeedY = r;
-    params.nParticleColor = m_nParticleColor;
-    params.nBackgroundColor = m_nBackgroundColor;
-    params.bComputeArea = m_bComputeArea;
+    ANALYSISPARAMS params = AnalysisRequest(GetAnalysisSettings(), hDib, x, r);
 
     GRAPHDATA data;
     GraphDataInit(&data);
@@ -228,7 +232,7 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     BeginWaitCursor();
     const bool bRan = analysis.Run(&params, &data) != 0;
     if (bRan) {
-        CDocument* pNew = g_pGraphTemplate ? g_pGraphTemplate->OpenDocumentFile(QString()) : nullptr;
+        CDocument* pNew = m_pGraphTemplate ? m_pGraphTemplate->OpenDocumentFile(QString()) : nullptr;
         if (auto* pGraph = dynamic_cast<CGraphDoc*>(pNew))
             pGraph->TakeGraphData(&data);
         else

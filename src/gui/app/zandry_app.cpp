@@ -65,9 +65,15 @@ bool CZandryApp::InitInstance(const QStringList& args)
 {
     LoadStdProfileSettings(4);
 
+    // Every image view opens its analyses' graph documents from the graph
+    // template, made below, before any view is.
+    auto makeImageView = [] {
+        auto* pView = new CZandryView;
+        pView->SetGraphTemplate(g_pGraphTemplate);
+        return static_cast<CView*>(pView);
+    };
     g_pImageTemplate = new CMultiDocTemplate(IDR_IMAGETYPE, LoadAppString(IDR_IMAGETYPE),
-                                             CMultiDocTemplate::FactoryAs<CZandryDoc, CDocument>(),
-                                             CMultiDocTemplate::FactoryAs<CZandryView, CView>());
+                                             CMultiDocTemplate::FactoryAs<CZandryDoc, CDocument>(), makeImageView);
     g_pImageTemplate->SetIcon(QIcon(QStringLiteral(":/icons/image_doc.png")));
     AddDocTemplate(g_pImageTemplate);
     g_pGraphTemplate = new CMultiDocTemplate(IDR_GRAPHTYPE, LoadAppString(IDR_GRAPHTYPE),

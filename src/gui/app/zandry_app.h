@@ -16,8 +16,9 @@
 class CHelpWindow;
 class CMainFrame;
 
-// The graph template, through which an analysis opens its result:
-// g_pGraphTemplate->OpenDocumentFile(QString()) makes a new graph document.
+// The graph template, which the image views get to open their analyses'
+// results: g_pGraphTemplate->OpenDocumentFile(QString()) makes a new graph
+// document.
 extern CMultiDocTemplate* g_pGraphTemplate;
 // The image template (for tests and the shell).
 extern CMultiDocTemplate* g_pImageTemplate;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/graph/method_table.h"
-#include "gui/app/resource.h"
+#include "gui/graph/graph_resource.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/graph/method_table.h"
-#include "gui/app/resource.h"
+#include "gui/graph/graph_resource.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/graph/graph_menu.h"
 #include "gui/graph/graph_view.h"

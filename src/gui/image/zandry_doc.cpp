@@ -1,21 +1,14 @@
 #include "gui/image/zandry_doc.h"
 
 #include <QFile>
-#include <QGuiApplication>
 
-#include "core/image/grey_threshold.h"
-#include "gui/analysis/modal_dialog.h"
-#include "gui/framework/command_ids.h"
-#include "gui/framework/message_box.h"
-#include "gui/framework/mdi_frame_wnd.h"
-#include "gui/framework/wait_cursor.h"
-#include "gui/framework/win_app.h"
-#include "gui/image/threshold_dlg.h"
-#include "import/image_import.h"
 #include "core/image/dib_file.h"
+#include "core/image/measurable_image.h"
+#include "core/platform/file.h"
+#include "gui/framework/message_box.h"
+#include "gui/image/desktop_image_hooks.h"
 #include "gui/image/dib_image.h"
 #include "gui/image/pixel_limit.h"
-#include "core/platform/file.h"
 
 namespace {
 
@@ -91,7 +84,9 @@ bool CZandryDoc::OnOpenDocument(const QString& path)
     std::string why;
     const FileOutcome outcome = ReadDocumentFile(path, [this, &budget, &why](CFile& file) {
         try {
-            ReplaceDibBlock(DibReadFile(file, &why, budget));
+            CMeasurableImage image = ReadMeasurableBitmap(file, budget);
+            why = image.why;
+            ReplaceDibBlock(image.dib.release());
         } catch (...) {
             ReplaceDibBlock(nullptr);
             throw;
@@ -111,34 +106,22 @@ bool CZandryDoc::OnOpenDocument(const QString& path)
 
 bool CZandryDoc::OpenThresholded(const QString& path)
 {
-    CGreyImage grey;
-    std::string why;
-    bool imported;
-    {
-        CWaitCursor wait;
-        imported = ImportGreyImage(QFile::encodeName(path).toStdString(), &grey, &why, DesktopPixelBudget());
-    }
-    if (!imported) {
-        ShowMessageBox(nullptr, QStringLiteral("Couldn't load the image: %1.").arg(QString::fromStdString(why)),
+    CDesktopImageHooks hooks;
+    CMeasurableImage image =
+        ImportMeasurableImage(QFile::encodeName(path).toStdString(), nullptr, DesktopPixelBudget(), hooks);
+    switch (image.fault) {
+    case ImageLoadFault::none:
+    case ImageLoadFault::outOfMemory:
+        break;
+    case ImageLoadFault::noThreshold: // cancelled
+        return false;
+    default:
+        ShowMessageBox(nullptr, QStringLiteral("Couldn't load the image: %1.").arg(QString::fromStdString(image.why)),
                        QString(), MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    int result;
-    uint32_t level;
-    bool dark;
-    {
-        // The dialog is for the user, not under the wait cursor of the open.
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-        CThresholdDlg dlg(grey, AfxGetMainWnd());
-        result = RunModalDialog(&dlg);
-        level = dlg.GetLevel();
-        dark = dlg.GetDarkParticles();
-        QGuiApplication::restoreOverrideCursor();
-    }
-    if (result != IDOK)
-        return false;
     DeleteContents();
-    ReplaceDibBlock(DibFromThreshold(grey, level, dark));
+    ReplaceDibBlock(image.dib.release());
     if (!m_hDibBlock) {
         ShowImageMessage("Couldn't load DIB");
         return false;

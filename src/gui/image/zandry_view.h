@@ -8,6 +8,8 @@
 
 #include "gui/framework/scroll_view.h"
 
+struct CAnalysisSettings;
+class CDocTemplate;
 class CZandryDoc;
 struct MeasuringMethod;
 
@@ -17,6 +19,10 @@ public:
     CZandryView();
 
     CZandryDoc* GetDocument() const;
+
+    // The template an analysis opens its graph document from; none opens
+    // without it. The application gives every image view its graph template.
+    void SetGraphTemplate(CDocTemplate* pTemplate) { m_pGraphTemplate = pTemplate; }
 
     void OnDraw(QPainter* pDC) override;
     void OnInitialUpdate() override;
@@ -44,11 +50,11 @@ public:
     // Analysis settings of this window, not of the document; never saved.
     int32_t m_nParticleColor = 255;
     int32_t m_nBackgroundColor = 0;
-    int32_t m_bHybrid = 1;
-    int32_t m_bBoxCount = 1;
-    int32_t m_bMass = 1;
+    bool m_bHybrid = true;
+    bool m_bBoxCount = true;
+    bool m_bMass = true;
     // Which of the three flags above is the method's.
-    static int32_t CZandryView::*MethodChoice(const MeasuringMethod& method);
+    static bool CZandryView::*MethodChoice(const MeasuringMethod& method);
     int32_t m_bComputeArea = 1;
     int32_t m_bLimitsDefault = 0;
     int32_t m_bAttributesDefault = 0;
@@ -56,7 +62,7 @@ public:
     float m_fMaxStep = 0.5f;
     int32_t m_nSteps = 50;
     QPoint m_ptDialog;      // screen point the analysis dialogs centre on
-    int32_t m_bArmed = 0;   // the next left click analyses
+    bool m_bArmed = false;  // the next left click analyses
     QPoint m_ptMenu{-1, -1}; // client point of the last right click
 
     // The analysis commands (gui/analysis/zandry_view_analysis.cpp).
@@ -73,8 +79,13 @@ public:
     void OnLButtonDown(const QPoint& point);
     // A command chosen in menu 105.
     void OnCommand(unsigned nID);
+    // What this window's settings ask of an analysis.
+    CAnalysisSettings GetAnalysisSettings() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    CDocTemplate* m_pGraphTemplate = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "gui/analysis/modal_dialog.h"
+#include "gui/framework/modal_dialog.h"
 
 #include <QDialog>
 #include <QLayout>
