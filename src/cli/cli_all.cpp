@@ -169,7 +169,7 @@ private:
     std::condition_variable m_changed;
     // Held by every write to standard error, and while an image decoder's
     // warnings are kept off it.
-    std::mutex m_stderrMutex;
+    CStderrGate m_stderrMutex; // our lines, and the imports' quieting
     std::deque<std::unique_ptr<CImageJob>> m_ahead;
     bool m_allQueued = false;
     int64_t m_bytesAhead = 0;
@@ -394,7 +394,7 @@ void CAllRun::ShowProgress(bool force)
         done = m_particlesDone;
         found = m_particlesFound;
     }
-    std::lock_guard<std::mutex> lock(m_stderrMutex);
+    std::lock_guard<CStderrGate> lock(m_stderrMutex);
     m_progress.Show(done, found, m_filesDone, m_opts.imagePaths.size(), force);
 }
 
@@ -447,7 +447,7 @@ void CAllRun::Finish()
                 break;
             }
     if (!job.error.empty()) {
-        std::lock_guard<std::mutex> lock(m_stderrMutex);
+        std::lock_guard<CStderrGate> lock(m_stderrMutex);
         m_progress.Clear();
         m_err << "zandry-measure: " << job.error << "\n";
         m_anyFailed = true;
@@ -502,7 +502,7 @@ int CAllRun::Run()
     while (!m_ahead.empty())
         Finish();
     m_table.End();
-    std::lock_guard<std::mutex> lock(m_stderrMutex);
+    std::lock_guard<CStderrGate> lock(m_stderrMutex);
     m_progress.Clear();
 
     if (m_skipped > 0 || m_tooSmall > 0) {

@@ -8,7 +8,7 @@
 #include "core/image/dib_file.h"
 #include "core/platform/file.h"
 
-uint64_t HeldBytesOfImage(const std::string& path, std::mutex& stderrLock)
+uint64_t HeldBytesOfImage(const std::string& path, CStderrGate& stderrLock)
 {
     struct stat st {};
     // A pipe is read once, by the reader: nothing may be taken off it here.
@@ -24,8 +24,7 @@ uint64_t HeldBytesOfImage(const std::string& path, std::mutex& stderrLock)
     }
     if (got < 2 || DibReadU16(head) != kBitmapFileType) {
         // Imported: its two-valued image, once the decoded copy is gone.
-        std::lock_guard<std::mutex> lock(stderrLock);
-        CQuietStderr quiet;
+        CQuietStderr quiet(&stderrLock);
         return DeclaredPixelsThroughModule(path);
     }
     if (got < kFileHeaderSize + kCoreHeaderSize)

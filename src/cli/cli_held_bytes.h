@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
+
+#include "cli_quiet_stderr.h"
 
 // Bytes of the 8-bit image the analysis will work on (one a pixel), plus
 // the stored file of a bitmap that is decoded into that form. 0 for what
 // is not a regular file or has no readable header (its read fails, or
-// holds nothing). `stderrLock` is held while an image decoder's warnings
+// holds nothing). `stderrLock` is the gate through which an image decoder's warnings
 // are kept off standard error (see LoadMeasurableImage).
-uint64_t HeldBytesOfImage(const std::string& path, std::mutex& stderrLock);
+uint64_t HeldBytesOfImage(const std::string& path, CStderrGate& stderrLock);

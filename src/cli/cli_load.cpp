@@ -16,7 +16,7 @@ namespace {
 // the module with their warnings kept off standard error.
 class CMeasureLoadHooks : public CImageLoadHooks {
 public:
-    CMeasureLoadHooks(const CMeasureOptions& opts, std::mutex* stderrLock)
+    CMeasureLoadHooks(const CMeasureOptions& opts, CStderrGate* stderrLock)
         : m_opts(opts)
         , m_stderrLock(stderrLock)
     {
@@ -43,16 +43,14 @@ public:
     bool ImportFile(const std::string& path, CGreyImage* pGrey, std::string* pWhy,
                     const CPixelBudget& budget) override
     {
-        std::unique_lock<std::mutex> lock = Quiet();
-        CQuietStderr quiet;
+        CQuietStderr quiet(m_stderrLock);
         return ImportThroughModule(path, pGrey, pWhy, budget);
     }
 
     bool ImportBytes(const std::vector<uint8_t>& bytes, CGreyImage* pGrey, std::string* pWhy,
                      const CPixelBudget& budget) override
     {
-        std::unique_lock<std::mutex> lock = Quiet();
-        CQuietStderr quiet;
+        CQuietStderr quiet(m_stderrLock);
         return ImportBytesThroughModule(bytes, pGrey, pWhy, budget);
     }
 
@@ -70,13 +68,8 @@ public:
     }
 
 private:
-    std::unique_lock<std::mutex> Quiet() const
-    {
-        return m_stderrLock ? std::unique_lock<std::mutex>(*m_stderrLock) : std::unique_lock<std::mutex>();
-    }
-
     const CMeasureOptions& m_opts;
-    std::mutex* m_stderrLock;
+    CStderrGate* m_stderrLock;
 };
 
 // The one line of a fault, as this tool has always said it.
@@ -108,7 +101,7 @@ std::string FaultText(const std::string& path, const CMeasureOptions& opts, cons
 } // namespace
 
 std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CMeasurableImage* pImage,
-                                std::mutex* stderrLock, bool leaveRows)
+                                CStderrGate* stderrLock, bool leaveRows)
 {
     CMeasureLoadHooks hooks(opts, stderrLock);
     *pImage = OpenMeasurableImage(path, MeasureBudget(opts), hooks, leaveRows);

@@ -3,8 +3,9 @@
 // one-particle run and --all, so both measure the same pixels.
 #pragma once
 
-#include <mutex>
 #include <string>
+
+#include "cli_quiet_stderr.h"
 
 #include "cli_options.h"
 #include "core/image/measurable_image.h"
@@ -15,9 +16,9 @@ constexpr const char* kFileChangedText = "the file changed while it was measured
 // Empty on success; otherwise the one line that says why (without the
 // program's name). "-" is standard input. With --save-binary the two-valued
 // image is saved.
-// `stderrLock`, when given, is held while the image decoders' own warnings
-// are kept off standard error (that redirects the whole process's stream,
-// so whoever else writes there takes the same lock).
+// `stderrLock`, when given, is the gate through which the decoders' own warnings
+// are kept off standard error (the whole process's stream: whoever else
+// writes there goes through the same gate).
 // `leaveRows` as for OpenMeasurableImage.
 std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CMeasurableImage* pImage,
-                                std::mutex* stderrLock = nullptr, bool leaveRows = false);
+                                CStderrGate* stderrLock = nullptr, bool leaveRows = false);

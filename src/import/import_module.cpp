@@ -1,6 +1,7 @@
 // The image readers as a module that zandry-measure loads on the first image
 // that is not a bitmap (src/cli/cli_import.cpp): the one name it looks up.
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -17,40 +18,63 @@ namespace {
 // destroyed. A worker of zandry-measure ends before that (and with it what
 // Qt keeps for the thread, which the plugins' destruction then reads), so
 // every read runs on a thread of this module that lasts as long as the
-// process. Its state is never freed: it is still waiting at exit.
-class CReaderThread {
+// process. Qt's readers are reentrant: there is one such thread per read at
+// a time, started as reads come, never more than the machine's cores. Their
+// state is never freed: they are still waiting at exit.
+class CReaderThreads {
 public:
-    CReaderThread() { std::thread([this] { Serve(); }).detach(); }
-
     void Run(const std::function<void()>& job)
     {
-        std::lock_guard<std::mutex> one(m_call); // one read at a time
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_job = &job;
+        if (m_idle == 0 && m_threads < MaxThreads()) {
+            ++m_threads;
+            ++m_idle;
+            std::thread([this] { Serve(); }).detach();
+        }
+        CJob mine{&job, false};
+        m_queue.push_back(&mine);
         m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_job == nullptr; });
+        m_changed.wait(lock, [&] { return mine.done; });
     }
 
 private:
+    struct CJob {
+        const std::function<void()>* job;
+        bool done;
+    };
+
+    static size_t MaxThreads()
+    {
+        const unsigned n = std::thread::hardware_concurrency();
+        return n ? n : 1;
+    }
+
     void Serve()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return m_job != nullptr; });
-            (*m_job)();
-            m_job = nullptr;
+            m_changed.wait(lock, [this] { return !m_queue.empty(); });
+            CJob* next = m_queue.front();
+            m_queue.pop_front();
+            --m_idle;
+            lock.unlock();
+            (*next->job)();
+            lock.lock();
+            ++m_idle;
+            next->done = true;
             m_changed.notify_all();
         }
     }
 
-    std::mutex m_call, m_mutex;
+    std::mutex m_mutex;
     std::condition_variable m_changed;
-    const std::function<void()>* m_job = nullptr;
+    std::deque<CJob*> m_queue; // jobs not yet taken, in the order asked
+    size_t m_threads = 0, m_idle = 0;
 };
 
-CReaderThread* Reader()
+CReaderThreads* Reader()
 {
-    static CReaderThread* reader = new CReaderThread;
+    static CReaderThreads* reader = new CReaderThreads;
     return reader;
 }
 

@@ -162,7 +162,7 @@ TEST_F(CliBudgetTest, AContourBeyondTheBudgetFailsWithItsReason)
 // file's bytes.
 TEST_F(CliBudgetTest, ReadAheadCountsWhatTheImageWillHold)
 {
-    std::mutex lock;
+    CStderrGate lock;
     const std::string rle = WriteFile("rle.bmp", BitmapHead(20000, 20000, 8, true, kEndOfBitmap));
     EXPECT_EQ(HeldBytesOfImage(rle, lock), 20000ull * 20000 + 1080);
     const std::string plain = WriteFile("plain.bmp", SampleToBmpFile(MakeDisc(30, 10)));
