@@ -9,6 +9,7 @@
 #include "cli_fits.h"
 #include "cli_load.h"
 #include "cli_report.h"
+#include "cli_suggested.h"
 #include "cli_svg.h"
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
@@ -54,6 +55,8 @@ ANALYSISPARAMS MeasureRequest(const CMeasureOptions& opts, HGLOBAL hDib, int32_t
     params.nParticleColor = particle;
     params.nBackgroundColor = particle == 0 ? 255 : 0;
     params.bComputeArea = opts.computeArea;
+    params.bLogSteps = opts.logSteps;
+    params.nGridShifts = opts.gridShifts;
     return params;
 }
 
@@ -149,6 +152,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     } else {
         WriteTextReport(out, opts, image, data);
         WriteFitsText(out, data);
+        if (opts.autoFit)
+            WriteSuggestedText(out, data, opts.minDecades);
     }
     return kExitMeasured;
 }

@@ -49,9 +49,12 @@ std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine)
 {
     if (!MethodOfPage(nPage) || (nLine != 1 && nLine != 2) || data.nLines[nPage] == 0)
         return std::nullopt;
-    const int32_t count = PageStepCount(data, nPage);
-    const int32_t from = LineFrom(data, nPage, nLine);
-    const int32_t to = LineTo(data, nPage, nLine);
+    return FitRun(data, nPage, LineFrom(data, nPage, nLine), LineTo(data, nPage, nLine));
+}
+
+std::optional<LINEFIT> FitRun(const GRAPHDATA& data, int nPage, int32_t from, int32_t to)
+{
+    const int32_t count = MethodOfPage(nPage) ? PageStepCount(data, nPage) : 0;
     if (from < 0 || to >= count || from >= to)
         return std::nullopt;
 
