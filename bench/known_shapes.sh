@@ -9,6 +9,9 @@
 # in 2048^2 and 4096^2 and 3 in 2048^2, a disc and a square turned by 30
 # degrees in 2048^2. more: other sizes, levels and angles. Environment:
 # LIMITS (default 0,0.25,60), SHIFTS (default 4), EXTRA (more options).
+# A second table follows: box counting fitted over every window of one
+# decade from 2 pixels up, on one grid and on the shifted grids, its mean
+# bias, spread (largest minus smallest) and standard deviation.
 set -euo pipefail
 build="${1:-build}"
 set_="${2:-targets}"
@@ -62,5 +65,43 @@ def cell(s, t):
     return f'{s["fd"]:.3f} ({s["fd"] - t:+.3f}), {s["fromPx"]:.0f}–{s["toPx"]:.0f} px'
 print(f'| {name} | {truth:g} | {cell(one["hybrid"], truth)} | {cell(one["box"], truth)} | '
       f'{cell(shifted["box"], truth)} | {cell(one["mass"], 2)} | {cell(shifted["mass"], 2)} |')
+PY
+done
+
+echo
+echo "box counting over every window of one decade from 2 px up: mean bias, spread, standard deviation"
+echo
+echo "| shape | truth | one grid | $shifts grids |"
+echo "|---|---|---|---|"
+for s in "${shapes[@]}"; do
+    read -r name kind arg size truth <<<"$s"
+    python3 - "$work/$name-1.json" "$work/$name-$shifts.json" "$name" "$truth" <<'PY'
+import json, math, sys
+name, truth = sys.argv[3], float(sys.argv[4])
+def windows(path):
+    d = json.load(open(path))
+    F = d["record"]["nFeret"]
+    xs = [math.log(s) for s in d["steps"]]
+    ys = [math.log(v) if v else 0.0 for v in d["boxes"]]
+    fds = []
+    for i in range(len(xs)):
+        if math.exp(xs[i]) * F < 2:
+            continue
+        j = i
+        while j < len(xs) and xs[j] - xs[i] < math.log(10) - 1e-9:
+            j += 1
+        if j == len(xs):
+            break
+        n = j - i + 1
+        mx, my = sum(xs[i:j + 1]) / n, sum(ys[i:j + 1]) / n
+        sxy = sum((xs[k] - mx) * (ys[k] - my) for k in range(i, j + 1))
+        sxx = sum((xs[k] - mx) ** 2 for k in range(i, j + 1))
+        fds.append(-sxy / sxx)
+    if not fds:
+        return "no window"
+    m = sum(fds) / len(fds)
+    sd = math.sqrt(sum((f - m) ** 2 for f in fds) / len(fds))
+    return f"{m - truth:+.3f}, {max(fds) - min(fds):.3f}, {sd:.3f} ({len(fds)} windows)"
+print(f"| {name} | {truth:g} | {windows(sys.argv[1])} | {windows(sys.argv[2])} |")
 PY
 done

@@ -71,7 +71,10 @@ inline constexpr std::array<MeasuringMethod, kMethodCount> kMeasuringMethods = {
     // cover the particle it counts.
     {3, "covering set", "mass", &GRAPHDATA::bMass, &GRAPHDATA::pMass, "bMass", "mass", "covering set", 0,
      "Number vs Step", "N", ValueAxis::areas, SlopeRule::minusSlope, 1, "mass analysis",
-     "&Covering Set Method", 0.5, 0.075},
+     "&Covering Set Method",
+     // The cover's local slope falls steadily from 2 as the boxes grow (the
+     // outline's boxes weigh more): a plateau is held as tight as the walk's.
+     0.5, 0.05},
 }};
 
 // The method of a page; nullptr for the general page and pages out of range.
