@@ -103,9 +103,12 @@ void CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* p
             // table of the area would cost (12 bytes a run against 2 a
             // pixel), else the table.
             if (m_nGridShifts > 1) {
-                // Shifted grids reach up to a box further down and left.
+                // A shifted grid starts up to a box further down and left,
+                // and its last box can end up to a box further up and right.
                 x0 = std::max<int64_t>(0, x0 - sizes.largest);
                 y0 = std::max<int64_t>(0, y0 - sizes.largest);
+                x1 = std::min<int64_t>(m_work.m_nWidth, x1 + sizes.largest);
+                y1 = std::min<int64_t>(m_work.m_nHeight, y1 + sizes.largest);
             }
             if (!m_work.m_pBits || value < 0 || value > 255)
                 x1 = x0; // nothing can be marked

@@ -32,8 +32,9 @@ std::vector<std::optional<double>> LocalDimensions(const GRAPHDATA& data, int nP
         sxy[k + 1] = sxy[k] + x * y;
     }
     const double half = windowDecades * std::log(10.0) / 2;
-    // Steps a rounding apart from the window's edge count as inside it.
-    const double slack = 1e-9;
+    // Steps a single-precision rounding apart from the window's edge count
+    // as inside it.
+    const double slack = 1e-6;
     size_t lo = 0, hi = 0;
     for (size_t k = 0; k < size_t(n); ++k) {
         if (xs[k] - half < xs[0] - slack || xs[k] + half > xs[size_t(n) - 1] + slack)

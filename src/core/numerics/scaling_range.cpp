@@ -37,8 +37,8 @@ std::optional<Stretch> LongestFlat(const std::vector<double>& xs, const std::vec
         if (j == b)
             break;
     }
-    // A rounding short of the span still qualifies.
-    if (!best || bestSpan < minSpan - 1e-9)
+    // A single-precision rounding short of the span still qualifies.
+    if (!best || bestSpan < minSpan - 1e-6)
         return std::nullopt;
     return best;
 }
