@@ -64,12 +64,21 @@ std::optional<LINEFIT> FitRun(const GRAPHDATA& data, int nPage, int32_t from, in
 
     std::vector<double> xs(static_cast<size_t>(n));
     std::vector<double> ys(static_cast<size_t>(n));
-    bool flat = true;
     for (int32_t k = 0; k < n; ++k) {
         xs[k] = std::log(static_cast<double>(steps[from + k]));
         ys[k] = LogOrZero(values[from + k]);
-        flat = flat && ys[k] == ys[0];
     }
+    LINEFIT fit = FitPoints(xs.data(), ys.data(), n, nPage);
+    fit.nFrom = from;
+    fit.nTo = to;
+    return fit;
+}
+
+LINEFIT FitPoints(const double* xs, const double* ys, int32_t n, int nPage)
+{
+    bool flat = true;
+    for (int32_t k = 0; k < n; ++k)
+        flat = flat && ys[k] == ys[0];
 
     double sumX = 0.0;
     double sumY = 0.0;
@@ -97,8 +106,8 @@ std::optional<LINEFIT> FitRun(const GRAPHDATA& data, int nPage, int32_t from, in
     const double vary = syy / (n - 1);
 
     LINEFIT fit{};
-    fit.nFrom = from;
-    fit.nTo = to;
+    fit.nFrom = 0;
+    fit.nTo = n - 1;
     fit.nPoints = n;
     fit.fSlope = static_cast<float>(cov / varx);
     fit.fIntercept = static_cast<float>(my - (cov * mx) / varx);

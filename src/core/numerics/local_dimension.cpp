@@ -6,21 +6,40 @@
 #include "core/numerics/line_fit.h"
 #include "core/numerics/log_value.h"
 
-std::vector<std::optional<double>> LocalDimensions(const GRAPHDATA& data, int nPage, double windowDecades)
+bool PagePoints(const GRAPHDATA& data, int nPage, std::vector<double>* xs, std::vector<double>* ys)
 {
-    const int32_t n = PageStepCount(data, nPage);
-    std::vector<std::optional<double>> local(size_t(n > 0 ? n : 0));
-    if (n < 3 || !(windowDecades > 0))
-        return local;
-    const SlopeRule rule = MethodOfPage(nPage)->slopeRule;
+    xs->clear();
+    ys->clear();
+    const int32_t n = MethodOfPage(nPage) ? PageStepCount(data, nPage) : 0;
+    if (n <= 0)
+        return false;
     const std::vector<float>& steps = *data.pSteps;
     const std::vector<float>& values = *GraphPageValues(data, nPage);
-    const size_t count = size_t(n);
-    std::vector<double> xs(count), ys(count);
-    for (int32_t k = 0; k < n; ++k) {
-        xs[size_t(k)] = std::log(double(steps[size_t(k)]));
-        ys[size_t(k)] = LogOrZero(values[size_t(k)]);
+    xs->resize(size_t(n));
+    ys->resize(size_t(n));
+    for (size_t k = 0; k < size_t(n); ++k) {
+        (*xs)[k] = std::log(double(steps[k]));
+        (*ys)[k] = LogOrZero(values[k]);
     }
+    return true;
+}
+
+std::vector<std::optional<double>> LocalDimensions(const GRAPHDATA& data, int nPage, double windowDecades)
+{
+    std::vector<double> xs, ys;
+    if (!PagePoints(data, nPage, &xs, &ys))
+        return {};
+    return LocalDimensions(xs, ys, MethodOfPage(nPage)->slopeRule, windowDecades);
+}
+
+std::vector<std::optional<double>> LocalDimensions(const std::vector<double>& xs, const std::vector<double>& ys,
+                                                   SlopeRule rule, double windowDecades)
+{
+    const size_t count = xs.size();
+    std::vector<std::optional<double>> local(count);
+    if (count < 3 || ys.size() != count || !(windowDecades > 0))
+        return local;
+    const int32_t n = int32_t(count);
     // Sums over 0 ... k - 1, x taken from the first point so that the sums
     // stay small against their differences.
     std::vector<double> sx(size_t(n) + 1, 0.0), sy(sx), sxx(sx), sxy(sx);
