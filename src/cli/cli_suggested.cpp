@@ -45,9 +45,11 @@ std::vector<CSuggestedFit> SuggestFits(const GRAPHDATA& data, double minDecades)
 CAutoFit AutoFitOf(const GRAPHDATA& data, int nPage, double minDecades)
 {
     CAutoFit a;
-    if (!GraphPageMeasured(data, nPage))
+    const SCALINGRULE rule = ScalingRuleOf(nPage, minDecades);
+    // Most particles of a powder are too small for a range: not searched.
+    if (!GraphPageMeasured(data, nPage) || !ScalingRangePossible(data, nPage, rule))
         return a;
-    const SCALINGRANGE r = SuggestScalingRange(data, nPage, ScalingRuleOf(nPage, minDecades));
+    const SCALINGRANGE r = SuggestScalingRange(data, nPage, rule);
     a.fit = r.fit;
     if (a.fit) {
         a.fromPx = StepPixels(data, a.fit->nFrom);

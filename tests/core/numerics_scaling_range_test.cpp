@@ -85,6 +85,8 @@ TEST(ScalingRange, NoStretchFlatLongEnoughGivesNoScalingRange)
         const GRAPHDATA d = Series(Decades(c.decades, 121), c.f);
         const SCALINGRANGE r = SuggestScalingRange(d, 2, SCALINGRULE{0.5, 0.05, 1.0});
         EXPECT_FALSE(r.fit) << c.name << ": FD " << (r.fit ? r.fit->fFD : 0);
+        // Only the short series is too short to search: a window and a decade.
+        EXPECT_EQ(ScalingRangePossible(d, 2, SCALINGRULE{0.5, 0.05, 1.0}), c.decades >= 1.5) << c.name;
         EXPECT_TRUE(r.plateaus.empty()) << c.name;
     }
 }

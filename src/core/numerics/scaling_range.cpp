@@ -85,6 +85,15 @@ SCALINGRULE ScalingRuleOf(int nPage, double minDecades)
     return {m ? m->localWindowDecades : 1.0, m ? m->plateauTolerance : 0.05, minDecades};
 }
 
+bool ScalingRangePossible(const GRAPHDATA& data, int nPage, const SCALINGRULE& rule)
+{
+    const int32_t n = MethodOfPage(nPage) ? PageStepCount(data, nPage) : 0;
+    if (n < 3)
+        return false;
+    const double span = std::log(double(data.pSteps->back())) - std::log(double(data.pSteps->front()));
+    return span >= (rule.windowDecades + rule.minDecades) * std::log(10.0) - 3e-6;
+}
+
 SCALINGRANGE SuggestScalingRange(const GRAPHDATA& data, int nPage, const SCALINGRULE& rule)
 {
     SCALINGRANGE range;

@@ -37,6 +37,11 @@ struct SCALINGRANGE {
     std::vector<std::optional<double>> localDimension;
 };
 
+// Whether the page's steps span enough for a plateau: the rule's window and
+// its shortest plateau together. Two logarithms, where the search takes two
+// per step.
+bool ScalingRangePossible(const GRAPHDATA& data, int nPage, const SCALINGRULE& rule);
+
 // The suggested range of page `nPage` (a method page with its values; else
 // nothing found).
 SCALINGRANGE SuggestScalingRange(const GRAPHDATA& data, int nPage, const SCALINGRULE& rule);
