@@ -119,6 +119,9 @@ CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const
         for (size_t line = 1; line <= opts.fits.size(); ++line)
             if (data.*method.flag)
                 r.fits[MethodIndex(method)][line - 1] = FitLine(data, method.page, int(line));
+    if (opts.autoFit)
+        for (const MeasuringMethod& method : kMeasuringMethods)
+            r.autoFits[MethodIndex(method)] = AutoFitOf(data, method.page, opts.minDecades);
     if (table.Csv())
         m.tail = table.RowTail(r);
     return m;

@@ -9,6 +9,7 @@
 #include "cli_fits.h"
 #include "cli_load.h"
 #include "cli_report.h"
+#include "cli_suggested.h"
 #include "cli_svg.h"
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
@@ -50,6 +51,8 @@ CAnalysisSettings MeasureSettings(const CMeasureOptions& opts, int32_t particle)
     settings.particle = particle;
     settings.background = particle == 0 ? 255 : 0;
     settings.computeArea = opts.computeArea;
+    settings.logSteps = opts.logSteps;
+    settings.gridShifts = opts.gridShifts;
     return settings;
 }
 
@@ -145,6 +148,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     } else {
         WriteTextReport(out, opts, image, data);
         WriteFitsText(out, data);
+        if (opts.autoFit)
+            WriteSuggestedText(out, data, opts.minDecades);
     }
     return kExitMeasured;
 }

@@ -76,6 +76,10 @@ bool CheckAllOptions(CMeasureOptions* o, std::string* error)
         return Fail(error, "--all measures every particle: it takes no --seed");
     if (!o->outGra.empty() || !o->svgPrefix.empty() || !o->saveBinary.empty())
         return Fail(error, "--all writes one table: it takes no -o, --svg or --save-binary");
+    // Without a range asked for, the table gives the suggested one: a
+    // method measured and printed nowhere would be time lost.
+    if (o->fits.empty())
+        o->autoFit = true;
     if (!o->haveFormat)
         o->format = CMeasureOptions::csv;
     else if (o->format == CMeasureOptions::text)
@@ -128,9 +132,22 @@ const char* MeasureUsage()
            "  --save-binary FILE.bmp   save the two-valued image as an 8-bit bitmap\n"
            "  --format text|json|csv   report format on standard output (default text; csv or\n"
            "                           json with --all, default csv)\n"
+           "  --spacing even|log       steps evenly spaced in pixels (default) or in the logarithm,\n"
+           "                           from the smallest limit to the largest; small steps then\n"
+           "                           go a pixel apart, so no two share a box side\n"
+           "  --grid-shifts G          box counting and the covering set take, for each box side,\n"
+           "                           the smallest count over G grid origins spread over the box\n"
+           "                           (default 1: the one grid)\n"
            "  --fit FROM:TO            fit line 1 over the steps FROM to TO (indices from 0) on\n"
            "                           every measured method page; a second --fit gives line 2;\n"
            "                           with -o the graph file keeps the lines\n"
+           "  --fit auto               also report each measured method's suggested scaling\n"
+           "                           range: the longest stretch of steps where the local\n"
+           "                           dimension stays flat, its fit, and the other plateaus\n"
+           "                           found (\"no scaling range\" when none qualifies); with\n"
+           "                           --all, the default when no --fit is given\n"
+           "  --min-decades D          with --fit auto, the shortest plateau that qualifies, in\n"
+           "                           decades of step (default 1)\n"
            "  --svg PREFIX             draw the pages as PREFIX-0.svg (general information) and\n"
            "                           PREFIX-1.svg ... PREFIX-3.svg (the measured methods)\n"
            "  --page-size W,H          size of the drawn pages in pixels (default 1000,700)\n"
@@ -249,6 +266,35 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
                 *error = "-j takes a thread count from 1 to 4096";
                 return ParseResult::error;
             }
+        } else if (arg == "--spacing") {
+            if (!value(&v))
+                return ParseResult::error;
+            if (v != "even" && v != "log") {
+                *error = "--spacing takes even or log";
+                return ParseResult::error;
+            }
+            o->logSteps = v == "log";
+        } else if (arg == "--grid-shifts") {
+            if (!value(&v))
+                return ParseResult::error;
+            if (!ParseDigits(v, 1, 256, &o->gridShifts)) {
+                *error = "--grid-shifts takes a count of grid origins from 1 to 256";
+                return ParseResult::error;
+            }
+        } else if (arg == "--min-decades") {
+            if (!value(&v))
+                return ParseResult::error;
+            char* end = nullptr;
+            errno = 0;
+            const double d = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || errno != 0 || !(d >= 0.1 && d <= 6)) {
+                *error = "--min-decades takes a number of decades from 0.1 to 6";
+                return ParseResult::error;
+            }
+            o->minDecades = d;
+        } else if (arg == "--fit" && i + 1 < argc && std::strcmp(argv[i + 1], "auto") == 0) {
+            ++i;
+            o->autoFit = true;
         } else if (arg == "--fit") {
             CFitRange range{};
             if (!value(&v) || !ParseFitRange(v, &range, error))

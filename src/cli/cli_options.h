@@ -40,8 +40,16 @@ struct CMeasureOptions {
     int32_t thresholdLevel = -1;
     bool darkParticles = false;
     std::string saveBinary;
+    // Steps evenly spaced in the logarithm (--spacing log), and the grid
+    // origins of the box methods (--grid-shifts).
+    bool logSteps = false;
+    int32_t gridShifts = 1;
     // Fitted lines and page drawings.
     std::vector<CFitRange> fits; // line 1, line 2
+    // --fit auto: the suggested scaling range of every measured method, its
+    // plateaus at least minDecades long. --all without --fit implies it.
+    bool autoFit = false;
+    double minDecades = 1.0;
     std::string svgPrefix;
     int32_t pageWidth = 1000;
     int32_t pageHeight = 700;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli_fits.h"
+#include "cli_suggested.h"
 #include "core/graph/method_table.h"
 #include "json_writer.h"
 
@@ -161,6 +162,8 @@ void WriteJsonReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
         j.FloatArray(m.valuesKey, values ? &*values : nullptr);
     }
     WriteFitsJson(j, d);
+    if (opts.autoFit)
+        WriteSuggestedJson(j, d, opts.minDecades);
     j.EndObject();
     out << "\n";
 }

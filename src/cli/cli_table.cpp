@@ -19,6 +19,30 @@ void ForEachFitColumn(const CMeasureOptions& o, F f)
     }
 }
 
+// With --fit auto, per measured method: the suggested range's columns.
+template <typename F>
+void ForEachAutoColumn(const CMeasureOptions& o, F f)
+{
+    if (!o.autoFit)
+        return;
+    for (int m = 0; m < kMethodCount; ++m)
+        if (o.methods[size_t(m)])
+            f(m);
+}
+
+const char* const kAutoWhat[] = {"fd", "err", "r", "from_px", "to_px"};
+
+std::string AutoName(int method, const char* what)
+{
+    return std::string(kMeasuringMethods[size_t(method)].cliWord) + "_" + what + "_auto";
+}
+
+// The suggested range's five figures, in column order; nothing without a fit.
+std::array<float, 5> AutoFigures(const CAutoFit& a)
+{
+    return {a.fit->fFD, a.fit->fErr, a.fit->fR, a.fromPx, a.toPx};
+}
+
 std::string FitName(int method, int line, const char* what)
 {
     return std::string(kMeasuringMethods[size_t(method)].cliWord) + "_" + what + "_" + std::to_string(line);
@@ -65,6 +89,10 @@ void CTableWriter::Begin()
     ForEachFitColumn(m_opts, [&](int m, int k) {
         m_out << ',' << FitName(m, k, "fd") << ',' << FitName(m, k, "err") << ',' << FitName(m, k, "r");
     });
+    ForEachAutoColumn(m_opts, [&](int m) {
+        for (const char* what : kAutoWhat)
+            m_out << ',' << AutoName(m, what);
+    });
     m_out << "\n";
 }
 
@@ -96,6 +124,16 @@ void CTableWriter::Row(const CParticleRow& r)
                 j.Float(name.c_str(), what[0] == 'f' ? fit->fFD : what[0] == 'e' ? fit->fErr : fit->fR);
         }
     });
+    ForEachAutoColumn(m_opts, [&](int m) {
+        const CAutoFit& a = r.autoFits[size_t(m)];
+        for (size_t i = 0; i < 5; ++i) {
+            const std::string name = AutoName(m, kAutoWhat[i]);
+            if (!a.fit)
+                j.Null(name.c_str());
+            else
+                j.Float(name.c_str(), AutoFigures(a)[i]);
+        }
+    });
     j.EndObject();
     m_first = false;
 }
@@ -117,6 +155,15 @@ std::string CTableWriter::RowTail(const CParticleRow& r) const
             tail += ',' + NumberText(fit->fFD) + ',' + NumberText(fit->fErr) + ',' + NumberText(fit->fR);
         else
             tail += ",,,";
+    });
+    ForEachAutoColumn(m_opts, [&](int m) {
+        const CAutoFit& a = r.autoFits[size_t(m)];
+        if (!a.fit) {
+            tail += ",,,,,";
+            return;
+        }
+        for (float v : AutoFigures(a))
+            tail += ',' + NumberText(v);
     });
     tail += '\n';
     return tail;

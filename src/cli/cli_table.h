@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli_options.h"
+#include "cli_suggested.h"
 #include "core/numerics/line_fit.h"
 
 struct CParticleRow {
@@ -24,6 +25,8 @@ struct CParticleRow {
     // Per method (kMeasuringMethods) and line (1, 2); nothing when the line
     // has no fit.
     std::array<std::array<std::optional<LINEFIT>, 2>, kMethodCount> fits;
+    // Per method, with --fit auto: the suggested range.
+    std::array<CAutoFit, kMethodCount> autoFits;
 };
 
 // Writes the header (CSV) or the opening (JSON), the rows, and the end.

@@ -78,6 +78,45 @@ void FillDisc(CSampleImage& img, double cx, double cy, double r, uint8_t value)
     }
 }
 
+void QuadricEdge(std::vector<Pt>& out, Pt a, Pt b, int level)
+{
+    if (level == 0) {
+        out.push_back(a);
+        return;
+    }
+    const Pt d{(b.x - a.x) / 4, (b.y - a.y) / 4};
+    const Pt n{-d.y, d.x}; // d turned by a right angle
+    const Pt p[9] = {a,
+                     {a.x + d.x, a.y + d.y},
+                     {a.x + d.x + n.x, a.y + d.y + n.y},
+                     {a.x + 2 * d.x + n.x, a.y + 2 * d.y + n.y},
+                     {a.x + 2 * d.x, a.y + 2 * d.y},
+                     {a.x + 2 * d.x - n.x, a.y + 2 * d.y - n.y},
+                     {a.x + 3 * d.x - n.x, a.y + 3 * d.y - n.y},
+                     {a.x + 3 * d.x, a.y + 3 * d.y},
+                     b};
+    for (int i = 0; i < 8; ++i)
+        QuadricEdge(out, p[i], p[i + 1], level - 1);
+}
+
+// The polygon scaled and moved so that its larger extent is 0.9 of the
+// image and its box is centred; a small offset keeps vertices off the
+// pixel centres.
+void FitPolygon(std::vector<Pt>& poly, int size)
+{
+    double x0 = poly[0].x, x1 = x0, y0 = poly[0].y, y1 = y0;
+    for (const Pt& p : poly) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const double scale = 0.9 * size / std::max(x1 - x0, y1 - y0);
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    for (Pt& p : poly)
+        p = {size / 2.0 + 0.0371 + (p.x - cx) * scale, size / 2.0 + 0.0213 + (p.y - cy) * scale};
+}
+
 } // namespace
 
 CSampleImage MakeBlankImage(int width, int height, uint8_t background)
@@ -179,6 +218,30 @@ CSampleImage MakeDisc(int size, double radius)
 {
     CSampleImage img = MakeBlankImage(size, size);
     FillDisc(img, size / 2.0, size / 2.0, radius, 255);
+    return img;
+}
+
+CSampleImage MakeQuadricIsland(int level, int size)
+{
+    CSampleImage img = MakeBlankImage(size, size);
+    const Pt c[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<Pt> poly;
+    for (int i = 0; i < 4; ++i)
+        QuadricEdge(poly, c[i], c[(i + 1) % 4], level);
+    FitPolygon(poly, size);
+    FillPolygon(img, poly, 255);
+    return img;
+}
+
+CSampleImage MakeTurnedSquare(int size, double degrees)
+{
+    CSampleImage img = MakeBlankImage(size, size);
+    const double a = degrees * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
+    std::vector<Pt> poly;
+    for (const Pt& p : {Pt{-1, -1}, Pt{1, -1}, Pt{1, 1}, Pt{-1, 1}})
+        poly.push_back({p.x * ca - p.y * sa, p.x * sa + p.y * ca});
+    FitPolygon(poly, size);
+    FillPolygon(img, poly, 255);
     return img;
 }
 

@@ -30,6 +30,13 @@ CSampleImage MakeAggregate(int size, int discs, uint32_t seed);
 CSampleImage MakePowder(int size, int count, uint32_t seed);
 // A filled disc of the given radius in the centre.
 CSampleImage MakeDisc(int size, double radius);
+// Quadric Koch island of the given level (each edge eight quarter-length
+// segments: dimension 1.5), filled with 255 on 0, centred and about 0.9 of
+// the image across.
+CSampleImage MakeQuadricIsland(int level, int size);
+// A filled square turned by `degrees`, centred and about 0.9 of the image
+// across: a straight outline not lined up with the pixel grid.
+CSampleImage MakeTurnedSquare(int size, double degrees);
 
 // An 8-bit DIB block (info header, grey colour table of `colors` entries,
 // bottom-up rows) of the picture; null when out of memory.

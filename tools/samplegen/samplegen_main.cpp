@@ -14,6 +14,8 @@ int Usage(FILE* out)
                  "       zandry-samplegen aggregate DISCS SIZE SEED OUT.bmp\n"
                  "       zandry-samplegen disc RADIUS SIZE OUT.bmp\n"
                  "       zandry-samplegen powder COUNT SIZE SEED OUT.bmp\n"
+                 "       zandry-samplegen quadric LEVEL SIZE OUT.bmp   (quadric Koch island)\n"
+                 "       zandry-samplegen square DEGREES SIZE OUT.bmp  (a square turned by DEGREES)\n"
                  "Writes an 8-bit bitmap with a 256-entry grey table: particle 255 on background 0.\n");
     return out == stdout ? 0 : 2;
 }
@@ -52,6 +54,13 @@ int main(int argc, char** argv)
         out = argv[5];
     } else if (kind == "disc" && argc == 5 && ParseInt(argv[2], 1, 8192, &a) && ParseInt(argv[3], 8, 16384, &size)) {
         image = MakeDisc(int(size), double(a));
+        out = argv[4];
+    } else if (kind == "quadric" && argc == 5 && ParseInt(argv[2], 0, 7, &a) && ParseInt(argv[3], 8, 16384, &size)) {
+        image = MakeQuadricIsland(int(a), int(size));
+        out = argv[4];
+    } else if (kind == "square" && argc == 5 && ParseInt(argv[2], -360, 360, &a) &&
+               ParseInt(argv[3], 8, 16384, &size)) {
+        image = MakeTurnedSquare(int(size), double(a));
         out = argv[4];
     } else {
         return Usage(stderr);

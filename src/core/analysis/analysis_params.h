@@ -1,5 +1,6 @@
 // One analysis request: the image's block and what to measure on it, a
-// handle followed by eleven 32-bit fields.
+// handle followed by thirteen 32-bit fields. The request is never stored: the
+// record keeps the steps a request made, whatever their spacing.
 #pragma once
 
 #include <array>
@@ -21,6 +22,8 @@ struct ANALYSISPARAMS {
     int32_t nParticleColor;   // pixel value of the particle
     int32_t nBackgroundColor; // carried along; no stage reads it
     int32_t bComputeArea;     // count the particle's pixels (the covering set then uses the fill)
+    int32_t bLogSteps;        // steps evenly spaced in the logarithm rather than in pixels
+    int32_t nGridShifts;      // box methods: the smallest count over this many grid origins (0, 1: one grid)
 };
 
 // The request's flag of each method, in the order of kMeasuringMethods.

@@ -14,5 +14,7 @@ ANALYSISPARAMS AnalysisRequest(const CAnalysisSettings& settings, HGLOBAL hDib, 
     params.nParticleColor = settings.particle;
     params.nBackgroundColor = settings.background;
     params.bComputeArea = int32_t(settings.computeArea);
+    params.bLogSteps = int32_t(settings.logSteps);
+    params.nGridShifts = settings.gridShifts;
     return params;
 }

@@ -18,6 +18,8 @@ struct CAnalysisSettings {
     int32_t particle = 0;   // the particle's pixel value
     int32_t background = 0; // carried into the request
     bool computeArea = false;
+    bool logSteps = false;  // steps spaced evenly in the logarithm
+    int32_t gridShifts = 1; // grid origins the box methods take the least count over
 };
 
 // The request for the particle that holds the pixel at column seedX of

@@ -1,6 +1,7 @@
 // Box counting and the covering set: boxes of the grid holding a contour
 // pixel, or a particle pixel.
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 #include "core/analysis/box_grid.h"
@@ -38,6 +39,17 @@ std::vector<float> CParticleAnalysis::CountMarkedBoxes(const GRAPHDATA* pData, i
     return counts;
 }
 
+uint64_t CParticleAnalysis::SmallestOverShifts(int32_t b,
+                                               const std::function<uint64_t(const GridShift&, int32_t)>& count) const
+{
+    if (m_nGridShifts <= 1)
+        return count(GridShift{0, 0}, b);
+    uint64_t least = UINT64_MAX;
+    for (const GridShift& g : GridShifts(b, m_nGridShifts))
+        least = std::min(least, count(g, b));
+    return least;
+}
+
 void CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
 {
     // A box holds a contour pixel iff it holds a contour point: the cover of
@@ -55,7 +67,9 @@ void CParticleAnalysis::RunBoxCounting(GRAPHDATA* pData)
         std::iota(c.groups.begin(), c.groups.end(), size_t(0));
         c.count = [&](size_t k0, size_t k1, uint64_t* out, int) {
             for (size_t k = k0; k < k1; ++k)
-                out[k - k0] = cover.CountBoxes(0, 0, w, h, sizes.sides[k]);
+                out[k - k0] = SmallestOverShifts(sizes.sides[k], [&](const GridShift& g, int32_t b) {
+                    return cover.CountBoxes(-g.dx, -g.dy, w + g.dx, h + g.dy, b);
+                });
         };
         return c;
     });
@@ -88,6 +102,14 @@ void CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* p
             // particle it belongs to: its runs, while they are fewer than a
             // table of the area would cost (12 bytes a run against 2 a
             // pixel), else the table.
+            if (m_nGridShifts > 1) {
+                // A shifted grid starts up to a box further down and left,
+                // and its last box can end up to a box further up and right.
+                x0 = std::max<int64_t>(0, x0 - sizes.largest);
+                y0 = std::max<int64_t>(0, y0 - sizes.largest);
+                x1 = std::min<int64_t>(m_work.m_nWidth, x1 + sizes.largest);
+                y1 = std::min<int64_t>(m_work.m_nHeight, y1 + sizes.largest);
+            }
             if (!m_work.m_pBits || value < 0 || value > 255)
                 x1 = x0; // nothing can be marked
             x1 = std::max(x0, x1);
@@ -108,8 +130,11 @@ void CParticleAnalysis::RunCoveringSet(bool bFilled, int32_t value, GRAPHDATA* p
         std::iota(c.groups.begin(), c.groups.end(), size_t(0));
         c.count = [&](size_t k0, size_t k1, uint64_t* out, int) {
             for (size_t k = k0; k < k1; ++k)
-                out[k - k0] = useRuns ? runs.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k])
-                                      : table.CountBoxes(m_nMinX, m_nMinY, w, h, sizes.sides[k]);
+                out[k - k0] = SmallestOverShifts(sizes.sides[k], [&](const GridShift& g, int32_t b) {
+                    const int32_t gx = m_nMinX - g.dx, gy = m_nMinY - g.dy;
+                    return useRuns ? runs.CountBoxes(gx, gy, w + g.dx, h + g.dy, b)
+                                   : table.CountBoxes(gx, gy, w + g.dx, h + g.dy, b);
+                });
         };
         return c;
     });

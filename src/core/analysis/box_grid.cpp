@@ -1,6 +1,7 @@
 #include "core/analysis/box_grid.h"
 
 #include <algorithm>
+#include <cmath>
 
 int32_t BoxSide(int32_t nFeret, float step)
 {
@@ -15,6 +16,20 @@ int32_t BoxSide(int32_t nFeret, float step)
 float BoxTally(uint64_t count)
 {
     return count >= (uint64_t(1) << 24) ? 16777216.0f : float(count);
+}
+
+std::vector<GridShift> GridShifts(int32_t b, int32_t count)
+{
+    std::vector<GridShift> shifts{{0, 0}};
+    const double golden = (std::sqrt(5.0) - 1) / 2;
+    for (int32_t g = 1; g < count; ++g) {
+        double frac = double(g) * golden;
+        frac -= std::floor(frac);
+        const GridShift s{int32_t(int64_t(g) * b / count), int32_t(frac * b)};
+        if (std::none_of(shifts.begin(), shifts.end(), [&](const GridShift& t) { return t.dx == s.dx && t.dy == s.dy; }))
+            shifts.push_back(s);
+    }
+    return shifts;
 }
 
 BoxSizes::BoxSizes(int32_t nFeret, const float* steps, int32_t nSteps)

@@ -15,6 +15,16 @@ int32_t BoxSide(int32_t nFeret, float step);
 // stops growing at 2^24).
 float BoxTally(uint64_t count);
 
+// Shifts of the grid's origin for boxes of side b, `count` of them spread
+// over the box, each (dx, dy) moving the origin down and left by that many
+// pixels: (0, 0) first (the grid itself), then dx going evenly across the
+// box and dy by the golden ratio's steps, so that no two share a row or a
+// column where the box is wide enough. Duplicates are left out.
+struct GridShift {
+    int32_t dx, dy;
+};
+std::vector<GridShift> GridShifts(int32_t b, int32_t count);
+
 // The distinct box sides of a run of steps. The steps grow, so equal sides
 // (where nFeret x step truncates to the same whole number) lie side by side
 // and each is counted once.

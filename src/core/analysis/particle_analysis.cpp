@@ -181,6 +181,7 @@ int CParticleAnalysis::Run(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
         if (pData->nFeret == 0)
             return refuse(AnalysisFailure::Degenerate);
         MakeSteps(pParams, pData);
+        SetGridShifts(pParams->nGridShifts);
         // In the table's stage order: the covering set before box counting.
         for (const MeasuringMethod* m : MethodsInStageOrder())
             if (pData->*m->flag)

@@ -15,6 +15,7 @@
 #include "core/image/pixel_budget.h"
 
 struct BoxSizes;
+struct GridShift;
 
 enum class AnalysisFailure {
     None,
@@ -60,6 +61,9 @@ public:
     // The pixel limit the image was read under; the buffers that grow with
     // the particle stay within its budget (PixelBudgetContourPoints).
     void SetMaxPixels(uint64_t n) { m_nMaxPixels = n; }
+    // Grid origins the box methods take the smallest count over (1: the
+    // grid alone). Run sets it from the request.
+    void SetGridShifts(int n) { m_nGridShifts = n < 1 ? 1 : n; }
 
     // Where the next run's particle is expected to lie (absolute, inclusive),
     // such as its box from a census: the fill that selects it then costs
@@ -105,6 +109,9 @@ private:
         // out[k - k0] = the count for side k, k0 <= k < k1, on the thread `slot`.
         std::function<void(size_t k0, size_t k1, uint64_t* out, int slot)> count;
     };
+    // The count of boxes of side b: on the grid alone, or the smallest over
+    // the shifted grids.
+    uint64_t SmallestOverShifts(int32_t b, const std::function<uint64_t(const GridShift&, int32_t)>& count) const;
     std::vector<float> CountMarkedBoxes(const GRAPHDATA* pData, int nThreads,
                                         const std::function<BoxCounter(const BoxSizes&)>& prepare);
 
@@ -124,6 +131,7 @@ private:
     bool m_bHint = false;
     int32_t m_hint[4] = {0, 0, 0, 0};
     uint64_t m_nMaxPixels = kDefaultMaxPixels;
+    int m_nGridShifts = 1;
 };
 
 // Thrown by the contour walk when the contour outgrows its budget.

@@ -1,4 +1,5 @@
 // Step sizes from the measurement limits, as fractions of the Feret diameter.
+#include <cmath>
 #include <utility>
 
 #include "core/analysis/particle_analysis.h"
@@ -30,6 +31,43 @@ int32_t SettleLimit(int32_t F, float fraction)
     return d;
 }
 
+// Whole pixel sizes from dMin to dMax, evenly spaced in the logarithm.
+// Each size spaces the rest evenly from itself to dMax, so where the even
+// spacing would give two sizes less than a pixel apart the small ones go a
+// pixel apart and the rest spread out again; n <= dMax - dMin + 1 sizes
+// always fit.
+std::vector<int32_t> LogPixelSizes(int32_t dMin, int32_t dMax, int32_t n)
+{
+    std::vector<int32_t> sizes;
+    sizes.reserve(size_t(n));
+    sizes.push_back(dMin);
+    for (int32_t i = 1; i < n; ++i) {
+        const int32_t last = sizes.back();
+        const int32_t left = n - i; // sizes still to place, this one included
+        const double next = double(last) * std::pow(double(dMax) / double(last), 1.0 / double(left));
+        int32_t p = int32_t(std::lround(next));
+        if (i == n - 1)
+            p = dMax;
+        if (p <= last)
+            p = last + 1;
+        if (p > dMax - (left - 1))
+            p = dMax - (left - 1);
+        sizes.push_back(p);
+    }
+    return sizes;
+}
+
+// The fraction stored for a step of p pixels: the float nearest p / F, or
+// the next one up where that one times F would truncate to p - 1, so that
+// the box side is p and no two steps share a side.
+float FractionOfPixels(int32_t p, int32_t F)
+{
+    float f = float(double(p) / double(F));
+    while (int32_t(double(F) * double(f)) < p)
+        f = std::nextafter(f, 1.0f);
+    return f;
+}
+
 } // namespace
 
 void CParticleAnalysis::MakeSteps(const ANALYSISPARAMS* pParams, GRAPHDATA* pData)
@@ -49,6 +87,14 @@ void CParticleAnalysis::MakeSteps(const ANALYSISPARAMS* pParams, GRAPHDATA* pDat
     pData->pSteps.reset();
     if (nSteps == 0)
         return;
+    if (pParams->bLogSteps) {
+        const std::vector<int32_t> sizes = LogPixelSizes(dMin, dMax, nSteps);
+        std::vector<float> steps(sizes.size());
+        for (size_t i = 0; i < sizes.size(); ++i)
+            steps[i] = FractionOfPixels(sizes[i], F);
+        pData->pSteps = std::move(steps);
+        return;
+    }
     // inc is a single-precision value; each entry is formed in double from
     // it and rounded once.
     const float inc = float(double(range) / double(nSteps));

@@ -41,6 +41,10 @@ struct MeasuringMethod {
     int stage;                // the driver runs the methods in this order, from 0
     const char* generalLabel; // its line on the general page
     const char* menuText;     // its item in the desktop's menus
+    // The suggested scaling range: the local dimension's window and how far
+    // it may stray on a plateau (see core/numerics/scaling_range.h).
+    double localWindowDecades;
+    double plateauTolerance;
 };
 
 inline constexpr int kMethodCount = 3;
@@ -53,15 +57,24 @@ static_assert(sizeof GRAPHDATA::nLines / sizeof GRAPHDATA::nLines[0] == kPageCou
 inline constexpr std::array<MeasuringMethod, kMethodCount> kMeasuringMethods = {{
     {1, "hybrid", "hybrid", &GRAPHDATA::bHybrid, &GRAPHDATA::pHybrid, "bHybrid", "hybrid", "hybrid", 6,
      "Perimeter vs Step", "P", ValueAxis::lengths, SlopeRule::oneMinusSlope, 0, "hybrid analysis",
-     "&Hybrid Approach"},
+     "&Hybrid Approach",
+     // The walk's local slope jumps between neighbouring steps (each stride
+     // ends on a contour point): a decade's window evens it out.
+     1.0, 0.05},
     {2, "box counting", "box", &GRAPHDATA::bBoxCount, &GRAPHDATA::pBoxes, "bBoxCount", "boxes", "boxes", 0,
      "Number vs Step", "N", ValueAxis::counts, SlopeRule::minusSlope, 2, "box counting analysis",
-     "&Box Counting Approach"},
+     "&Box Counting Approach",
+     // Counts move by whole boxes as the grid slides over the outline: a
+     // half decade follows a crossover, with more room on the plateau.
+     0.5, 0.075},
     // The covering set runs before box counting, whose contour mark would
     // cover the particle it counts.
     {3, "covering set", "mass", &GRAPHDATA::bMass, &GRAPHDATA::pMass, "bMass", "mass", "covering set", 0,
      "Number vs Step", "N", ValueAxis::areas, SlopeRule::minusSlope, 1, "mass analysis",
-     "&Covering Set Method"},
+     "&Covering Set Method",
+     // The cover's local slope falls steadily from 2 as the boxes grow (the
+     // outline's boxes weigh more): a plateau is held as tight as the walk's.
+     0.5, 0.05},
 }};
 
 // The method of a page; nullptr for the general page and pages out of range.

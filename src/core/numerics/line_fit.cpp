@@ -49,9 +49,12 @@ std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine)
 {
     if (!MethodOfPage(nPage) || (nLine != 1 && nLine != 2) || data.nLines[nPage] == 0)
         return std::nullopt;
-    const int32_t count = PageStepCount(data, nPage);
-    const int32_t from = LineFrom(data, nPage, nLine);
-    const int32_t to = LineTo(data, nPage, nLine);
+    return FitRun(data, nPage, LineFrom(data, nPage, nLine), LineTo(data, nPage, nLine));
+}
+
+std::optional<LINEFIT> FitRun(const GRAPHDATA& data, int nPage, int32_t from, int32_t to)
+{
+    const int32_t count = MethodOfPage(nPage) ? PageStepCount(data, nPage) : 0;
     if (from < 0 || to >= count || from >= to)
         return std::nullopt;
 
@@ -61,12 +64,21 @@ std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine)
 
     std::vector<double> xs(static_cast<size_t>(n));
     std::vector<double> ys(static_cast<size_t>(n));
-    bool flat = true;
     for (int32_t k = 0; k < n; ++k) {
         xs[k] = std::log(static_cast<double>(steps[from + k]));
         ys[k] = LogOrZero(values[from + k]);
-        flat = flat && ys[k] == ys[0];
     }
+    LINEFIT fit = FitPoints(xs.data(), ys.data(), n, nPage);
+    fit.nFrom = from;
+    fit.nTo = to;
+    return fit;
+}
+
+LINEFIT FitPoints(const double* xs, const double* ys, int32_t n, int nPage)
+{
+    bool flat = true;
+    for (int32_t k = 0; k < n; ++k)
+        flat = flat && ys[k] == ys[0];
 
     double sumX = 0.0;
     double sumY = 0.0;
@@ -94,8 +106,8 @@ std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine)
     const double vary = syy / (n - 1);
 
     LINEFIT fit{};
-    fit.nFrom = from;
-    fit.nTo = to;
+    fit.nFrom = 0;
+    fit.nTo = n - 1;
     fit.nPoints = n;
     fit.fSlope = static_cast<float>(cov / varx);
     fit.fIntercept = static_cast<float>(my - (cov * mx) / varx);

@@ -37,6 +37,14 @@ int32_t LineTo(const GRAPHDATA& data, int nPage, int nLine);
 // increasing order.
 std::optional<LINEFIT> FitLine(const GRAPHDATA& data, int nPage, int nLine);
 
+// The same fit over the steps from ... to of a method page, whatever its
+// lines; nothing unless 0 <= from < to < the page's point count.
+std::optional<LINEFIT> FitRun(const GRAPHDATA& data, int nPage, int32_t from, int32_t to);
+
+// The same fit over n >= 2 log-log points (x ascending) of page nPage's
+// method; nFrom 0 and nTo n - 1.
+LINEFIT FitPoints(const double* xs, const double* ys, int32_t n, int nPage);
+
 // The drawn segment's ends in log-log coordinates: the fitted line at the
 // first and last step of the run.
 void LineEndPoints(const GRAPHDATA& data, const LINEFIT& fit, LOGPOINT* pFrom, LOGPOINT* pTo);
