@@ -1,5 +1,6 @@
 // One page of a graph: page 0 general information, then one page for each
-// of kMeasuringMethods.
+// of kMeasuringMethods; past them kLocalDimensionPage, drawn from the same
+// record.
 #pragma once
 
 #include "core/graph/graph_data.h"

@@ -28,6 +28,7 @@ CLimitsDlg::CLimitsDlg(QWidget* pParent)
     m_editMax = new QLineEdit(this);
     m_editSteps = new QLineEdit(this);
     m_btnComputeArea = new QCheckBox(QStringLiteral("Compute Area"), this);
+    m_btnLogSteps = new QCheckBox(QStringLiteral("Logarithmic steps"), this);
     m_btnDefault = new QCheckBox(QStringLiteral("Set as default"), this);
     m_btnOK = new QPushButton(QStringLiteral("OK"), this);
     m_btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -58,6 +59,7 @@ CLimitsDlg::CLimitsDlg(QWidget* pParent)
     pLayout->addLayout(pEdits);
     pLayout->addSpacing(6);
     pLayout->addWidget(m_btnComputeArea);
+    pLayout->addWidget(m_btnLogSteps);
     pLayout->addWidget(m_btnDefault);
     pLayout->addSpacing(6);
     pLayout->addLayout(pButtons);
@@ -66,13 +68,14 @@ CLimitsDlg::CLimitsDlg(QWidget* pParent)
     setTabOrder(m_editMin, m_editMax);
     setTabOrder(m_editMax, m_editSteps);
     setTabOrder(m_editSteps, m_btnComputeArea);
-    setTabOrder(m_btnComputeArea, m_btnDefault);
+    setTabOrder(m_btnComputeArea, m_btnLogSteps);
+    setTabOrder(m_btnLogSteps, m_btnDefault);
     setTabOrder(m_btnDefault, m_btnOK);
     setTabOrder(m_btnOK, m_btnCancel);
 }
 
 int CLimitsDlg::Prepare(int32_t* pComputeArea, float* pMinStep, float* pMaxStep, int32_t* pSteps, int32_t* pDefault,
-                        int x, int y)
+                        int x, int y, int32_t* pLogSteps)
 {
     m_pComputeArea = pComputeArea;
     m_pMinStep = pMinStep;
@@ -85,6 +88,8 @@ int CLimitsDlg::Prepare(int32_t* pComputeArea, float* pMinStep, float* pMaxStep,
     m_fMaxStep = *pMaxStep;
     m_nSteps = *pSteps;
     m_bDefault = *pDefault;
+    m_pLogSteps = pLogSteps;
+    m_bLogSteps = pLogSteps ? *pLogSteps : 0;
     return 1;
 }
 
@@ -112,6 +117,7 @@ int CLimitsDlg::ExchangeValues(bool bFromControls)
         m_editSteps->setText(QString::number(m_nSteps));
         m_btnDefault->setChecked(m_bDefault != 0);
         m_btnComputeArea->setChecked(m_bComputeArea != 0);
+        m_btnLogSteps->setChecked(m_bLogSteps != 0);
         return 1;
     }
     // A number is ASCII throughout, so the UTF-8 bytes read the same as the
@@ -123,6 +129,7 @@ int CLimitsDlg::ExchangeValues(bool bFromControls)
                           &m_nSteps);
     m_bDefault = m_btnDefault->isChecked() ? 1 : 0;
     m_bComputeArea = m_btnComputeArea->isChecked() ? 1 : 0;
+    m_bLogSteps = m_btnLogSteps->isChecked() ? 1 : 0;
     return 1;
 }
 
@@ -135,6 +142,8 @@ void CLimitsDlg::OnOK()
         *m_pSteps = m_nSteps;
         *m_pDefault = m_bDefault;
         *m_pComputeArea = m_bComputeArea;
+        if (m_pLogSteps)
+            *m_pLogSteps = m_bLogSteps;
     }
     QDialog::accept();
 }

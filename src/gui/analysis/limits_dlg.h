@@ -1,11 +1,11 @@
 // The measurement limits dialog (110): smallest and largest yardstick as
-// fractions of the Feret diameter, the number of steps, "Compute Area" and
-// "Set as default". Typed values are never refused: OK corrects them
+// fractions of the Feret diameter, the number of steps, "Compute Area",
+// "Logarithmic steps" and "Set as default". Typed values are never refused: OK corrects them
 // silently (CorrectLimitsFromText, as the command line does) and writes all
 // five back; Cancel writes nothing.
 //
 //   CLimitsDlg dlg(nullptr);
-//   dlg.Prepare(&m_bComputeArea, &m_fMinStep, &m_fMaxStep, &m_nSteps, &m_bLimitsDefault, x, y);
+//   dlg.Prepare(&m_bComputeArea, &m_fMinStep, &m_fMaxStep, &m_nSteps, &m_bLimitsDefault, x, y, &m_bLogSteps);
 //   if (dlg.DoModal() == IDOK) ...
 #pragma once
 
@@ -25,7 +25,7 @@ public:
     explicit CLimitsDlg(QWidget* pParent = nullptr);
 
     int Prepare(int32_t* pComputeArea, float* pMinStep, float* pMaxStep, int32_t* pSteps, int32_t* pDefault,
-                int x, int y);
+                int x, int y, int32_t* pLogSteps = nullptr);
     // OnInitDialog, then the dialog until OK or Cancel: IDOK or IDCANCEL.
     int DoModal();
     bool OnInitDialog();
@@ -39,6 +39,7 @@ public:
     void reject() override { OnCancel(); }
 
     QCheckBox* m_btnComputeArea;
+    QCheckBox* m_btnLogSteps;
     QCheckBox* m_btnDefault;
     QLineEdit* m_editSteps;
     QLineEdit* m_editMax;
@@ -53,6 +54,9 @@ public:
     int32_t m_bDefault = 0;
     int32_t* m_pComputeArea = nullptr;
     int32_t m_bComputeArea = 0;
+    // Without a caller's flag the box shows off and OK writes it nowhere.
+    int32_t* m_pLogSteps = nullptr;
+    int32_t m_bLogSteps = 0;
     QPoint m_ptCenter;
 
     QPushButton* m_btnOK;

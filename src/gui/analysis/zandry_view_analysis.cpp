@@ -134,7 +134,7 @@ void CZandryView::OnMeasurementLimits()
     m_ptDialog = QCursor::pos();
     CLimitsDlg dlg(nullptr);
     dlg.Prepare(&m_bComputeArea, &m_fMinStep, &m_fMaxStep, &m_nSteps, &m_bLimitsDefault, m_ptDialog.x(),
-                m_ptDialog.y());
+                m_ptDialog.y(), &m_bLogSteps);
     dlg.DoModal();
 }
 
@@ -157,6 +157,7 @@ CAnalysisSettings CZandryView::GetAnalysisSettings() const
     settings.particle = m_nParticleColor;
     settings.background = m_nBackgroundColor;
     settings.computeArea = m_bComputeArea != 0;
+    settings.logSteps = m_bLogSteps != 0;
     return settings;
 }
 
@@ -217,7 +218,7 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     if (!m_bLimitsDefault) {
         CLimitsDlg dlg(nullptr);
         dlg.Prepare(&m_bComputeArea, &m_fMinStep, &m_fMaxStep, &m_nSteps, &m_bLimitsDefault, m_ptDialog.x(),
-                    m_ptDialog.y());
+                    m_ptDialog.y(), &m_bLogSteps);
         if (dlg.DoModal() != IDOK)
             return;
     }

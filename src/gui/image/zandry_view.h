@@ -61,6 +61,7 @@ public:
     float m_fMinStep = 0.0f;
     float m_fMaxStep = 0.5f;
     int32_t m_nSteps = 50;
+    int32_t m_bLogSteps = 0; // steps evenly in the logarithm; off keeps the even spacing
     QPoint m_ptDialog;      // screen point the analysis dialogs centre on
     bool m_bArmed = false;  // the next left click analyses
     QPoint m_ptMenu{-1, -1}; // client point of the last right click
