@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "core/render/local_dimension_page.h"
 #include "gui/graph/graph_resource.h"
 #include "gui/framework/dialog_position.h"
 #include "gui/graph/graph_cursors.h"
@@ -83,19 +84,21 @@ void GraphViewTest::menuEnabling_data()
     QTest::addColumn<QList<bool>>("flags"); // hybrid, box counting, covering set
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("pickState");
-    // General Info, Hybrid, Box Counting, Covering Set, Graph Editor
+    // General Info, Hybrid, Box Counting, Covering Set, Local dimensions, Graph Editor
     QTest::addColumn<QList<bool>>("enabled");
     const QList<bool> all{true, true, true};
-    QTest::newRow("page 0") << true << all << 0 << 0 << QList<bool>{true, true, true, true, false};
-    QTest::newRow("method page") << true << all << 2 << 0 << QList<bool>{true, true, true, true, true};
+    QTest::newRow("page 0") << true << all << 0 << 0 << QList<bool>{true, true, true, true, true, false};
+    QTest::newRow("method page") << true << all << 2 << 0 << QList<bool>{true, true, true, true, true, true};
+    // The page of local dimensions has no lines to edit.
+    QTest::newRow("local dimension page") << true << all << kLocalDimensionPage << 0 << QList<bool>{true, true, true, true, true, false};
     QTest::newRow("hybrid only") << true << QList<bool>{true, false, false} << 1 << 0
-                                 << QList<bool>{true, true, false, false, true};
+                                 << QList<bool>{true, true, false, false, true, true};
     QTest::newRow("covering set only, page 0") << true << QList<bool>{false, false, true} << 0 << 0
-                                               << QList<bool>{true, false, false, true, false};
+                                               << QList<bool>{true, false, false, true, true, false};
     for (int state = 1; state <= 4; ++state)
-        QTest::addRow("pick state %d", state) << true << all << 2 << state << QList<bool>(5, false);
-    QTest::newRow("empty document") << false << all << 0 << 0 << QList<bool>(5, false);
-    QTest::newRow("empty document, method page") << false << all << 1 << 0 << QList<bool>(5, false);
+        QTest::addRow("pick state %d", state) << true << all << 2 << state << QList<bool>(6, false);
+    QTest::newRow("empty document") << false << all << 0 << 0 << QList<bool>(6, false);
+    QTest::newRow("empty document, method page") << false << all << 1 << 0 << QList<bool>(6, false);
 }
 
 void GraphViewTest::menuEnabling()
@@ -143,7 +146,7 @@ void GraphViewTest::rightClickShowsMenuAtClickAndSwitchesPage()
     QTest::mouseClick(pView->viewport(), Qt::RightButton, {}, click);
     QTRY_COMPARE(pView->m_nPage, 2);
     QCOMPARE(texts, (QStringList{"&General Info", "-", "&Hybrid Approach", "&Box Counting Approach",
-                                 "&Covering Set Method", "-", "Graph &Editor..."}));
+                                 "&Covering Set Method", "&Local dimensions", "-", "Graph &Editor..."}));
     QCOMPARE(shownAt, pView->mapToGlobal(click));
     // A page change marks nothing modified.
     QVERIFY(!pDoc->IsModified());
@@ -165,7 +168,7 @@ void GraphViewTest::rightClickDuringPickGraysEverything()
         pMenu->close();
     });
     QTest::mouseClick(pView->viewport(), Qt::RightButton, {}, QPoint(50, 50));
-    QTRY_COMPARE(enabled, QList<bool>(5, false));
+    QTRY_COMPARE(enabled, QList<bool>(6, false));
     // The right click is no pick; Copy and Paste stay with the Edit menu.
     QCOMPARE(pView->m_nPickState, 1);
     QCOMPARE(pDoc->m_graphData.xLine1From[1], 0);
@@ -184,7 +187,7 @@ void GraphViewTest::emptyDocumentGraysMenuAndDrawsNothing()
         pMenu->close();
     });
     QTest::mouseClick(pView->viewport(), Qt::RightButton, {}, QPoint(30, 30));
-    QTRY_COMPARE(enabled, QList<bool>(5, false));
+    QTRY_COMPARE(enabled, QList<bool>(6, false));
 
     QCOMPARE(DrawnPixels(pView->viewport()), 0);
     QVERIFY(!pView->CanCopy());
@@ -508,7 +511,7 @@ void GraphViewTest::twoViewsKeepTheirOwnPages()
     QCOMPARE(pFirst->m_nLines, 1);
     std::unique_ptr<QMenu> pMenu(LoadGraphMenu());
     pFirst->UpdateGraphMenu(pMenu.get());
-    QCOMPARE(EnabledItems(pMenu.get()), (QList<bool>{true, true, true, true, false}));
+    QCOMPARE(EnabledItems(pMenu.get()), (QList<bool>{true, true, true, true, true, false}));
     QTest::mouseClick(pFirst->viewport(), Qt::LeftButton, {}, QPoint(100, 50));
     QCOMPARE(pDoc->m_graphData.xLine1From[0], 0);
     QCOMPARE(pDoc->m_graphData.xLine1From[2], 0);

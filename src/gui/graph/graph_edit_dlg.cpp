@@ -1,6 +1,7 @@
 #include "gui/graph/graph_edit_dlg.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -27,6 +28,8 @@ CGraphEditDlg::CGraphEditDlg(QWidget* pParent)
     , m_pTwoLines(new QRadioButton(QStringLiteral("2 lines"), this))
     , m_pOk(new QPushButton(QStringLiteral("OK"), this))
     , m_pCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    , m_pSuggest(new QPushButton(QStringLiteral("Suggest"), this))
+    , m_pNote(new QLabel(this))
 {
     setWindowTitle(QString());
     setObjectName(QStringLiteral("GraphEditor"));
@@ -38,16 +41,22 @@ CGraphEditDlg::CGraphEditDlg(QWidget* pParent)
     // Enter must not end the dialog: OK is no default button.
     m_pOk->setAutoDefault(false);
     m_pCancel->setAutoDefault(false);
+    m_pSuggest->setAutoDefault(false);
+    m_pSuggest->setEnabled(false);
+    m_pNote->hide();
     connect(m_pOneLine, &QRadioButton::clicked, this, &CGraphEditDlg::OnOneLine);
     connect(m_pTwoLines, &QRadioButton::clicked, this, &CGraphEditDlg::OnTwoLines);
     connect(m_pOk, &QPushButton::clicked, this, &CGraphEditDlg::OnOK);
     connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pSuggest, &QPushButton::clicked, this, &CGraphEditDlg::OnSuggest);
 
     auto* pLayout = new QGridLayout(this);
     pLayout->addWidget(m_pOneLine, 0, 0, Qt::AlignHCenter);
     pLayout->addWidget(m_pTwoLines, 0, 1, Qt::AlignHCenter);
     pLayout->addWidget(m_pOk, 1, 0);
     pLayout->addWidget(m_pCancel, 1, 1);
+    pLayout->addWidget(m_pSuggest, 2, 0, 1, 2);
+    pLayout->addWidget(m_pNote, 3, 0, 1, 2, Qt::AlignHCenter);
     pLayout->setSizeConstraint(QLayout::SetFixedSize);
     m_pOk->setFocus();
 }
@@ -65,6 +74,25 @@ void CGraphEditDlg::CheckChoice(int nLines)
         m_pOneLine->setChecked(true);
     else if (nLines == 2)
         m_pTwoLines->setChecked(true);
+}
+
+void CGraphEditDlg::SetSuggest(std::function<QString()> place)
+{
+    m_place = std::move(place);
+    m_pSuggest->setEnabled(bool(m_place));
+}
+
+void CGraphEditDlg::OnSuggest()
+{
+    if (!m_place)
+        return;
+    const QString why = m_place();
+    if (why.isEmpty()) {
+        done(kSuggested);
+        return;
+    }
+    m_pNote->setText(why);
+    m_pNote->show();
 }
 
 void CGraphEditDlg::OnOK()

@@ -36,6 +36,7 @@ QMenu* LoadGraphMenu(QWidget* pParent)
     pMenu->addSeparator();
     for (const MeasuringMethod& m : kMeasuringMethods)
         AddItem(pMenu, MethodPageCommand(m), m.menuText);
+    AddItem(pMenu, ID_LOCAL_DIMENSIONS, "&Local dimensions");
     pMenu->addSeparator();
     AddItem(pMenu, ID_GRAPH_EDITOR, "Graph &Editor...");
     return pMenu;

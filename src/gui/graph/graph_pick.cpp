@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "core/graph/method_table.h"
+#include "core/numerics/suggested_line.h"
 #include "core/render/graph_page.h"
 #include "gui/graph/graph_cursors.h"
 #include "gui/graph/graph_doc.h"
@@ -14,7 +16,7 @@
 void CGraphView::OnGraphEditor()
 {
     CGraphDoc* pDoc = GetDocument();
-    if (m_nPage == 0 || !pDoc)
+    if (!MethodOfPage(m_nPage) || !pDoc)
         return;
     m_ptDialog = QCursor::pos();
     GRAPHDATA& data = pDoc->m_graphData;
@@ -23,7 +25,23 @@ void CGraphView::OnGraphEditor()
         return;
     // The page's lines, shown checked; OK keeps what is checked.
     dlg.CheckChoice(data.nLines[m_nPage]);
-    if (dlg.exec() != QDialog::Accepted) {
+    const int nPage = m_nPage;
+    dlg.SetSuggest([pDoc, nPage]() {
+        if (!PlaceSuggestedLine(&pDoc->m_graphData, nPage))
+            return QStringLiteral("No scaling range on this page: nothing changed.");
+        return QString();
+    });
+    const int nResult = dlg.exec();
+    if (nResult == CGraphEditDlg::kSuggested) {
+        // Placed as step indices: nothing to pick, the line stands as saved.
+        SetPickState(0);
+        pDoc->SetModifiedFlag(true);
+        m_strPickNote = QStringLiteral("suggested ") + LineOutcomeText(data, m_nPage, 1);
+        ShowStatus();
+        pDoc->UpdateAllViews(nullptr);
+        return;
+    }
+    if (nResult != QDialog::Accepted) {
         SetPickState(0);
         return;
     }

@@ -16,4 +16,5 @@ enum : unsigned {
     ID_COVERING_SET = 32787,
     ID_BOX_COUNTING = 32788,
     ID_HYBRID = 32790,
+    ID_LOCAL_DIMENSIONS = 32791, // the page of local dimensions, a view of the record
 };

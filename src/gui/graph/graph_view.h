@@ -36,6 +36,9 @@ public:
     void OnHybridPage();
     void OnBoxCountPage();
     void OnCoveringSetPage();
+    // The local dimensions of every measured method (kLocalDimensionPage):
+    // drawn from the record, with no lines and no picking.
+    void OnLocalDimensionPage();
     // The editor at the cursor; OK starts picking the ends of the page's lines.
     void OnGraphEditor();
     // A click during a pick stores minus its x as the next pending end.
@@ -65,7 +68,7 @@ public:
     // stream reader refuses changes nothing.
     void OnPasteGraph();
 
-    // Page shown, 0 .. kPageCount - 1; pick state 0 (not picking) or 1..4 (the end the next
+    // Page shown, 0 .. kPageCount - 1 or kLocalDimensionPage; pick state 0 (not picking) or 1..4 (the end the next
     // click sets); the editor's lines choice, 1 or 2. All per view.
     int m_nPage = 0;
     QPoint m_ptDialog;

@@ -3,10 +3,23 @@
 #include <memory>
 
 #include "core/graph/method_table.h"
+#include "core/render/local_dimension_page.h"
 #include "gui/graph/graph_resource.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/graph/graph_menu.h"
 #include "gui/graph/graph_view.h"
+
+namespace {
+
+bool AnyMethodMeasured(const GRAPHDATA& data)
+{
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        if (GraphPageMeasured(data, m.page))
+            return true;
+    return false;
+}
+
+} // namespace
 
 void CGraphView::OnRButtonDown(const QPoint& point)
 {
@@ -34,7 +47,9 @@ void CGraphView::UpdateGraphMenu(QMenu* pMenu) const
         } else {
             switch (nID) {
             case ID_GENERAL_INFO: break;
-            case ID_GRAPH_EDITOR: bEnabled = bFree && m_nPage != 0; break;
+            case ID_LOCAL_DIMENSIONS: bEnabled = bFree && AnyMethodMeasured(*pData); break;
+            // Only a method page has lines to edit.
+            case ID_GRAPH_EDITOR: bEnabled = bFree && MethodOfPage(m_nPage); break;
             default: continue;
             }
         }
@@ -50,6 +65,7 @@ void CGraphView::OnGraphCommand(unsigned nID)
     }
     switch (nID) {
     case ID_GENERAL_INFO: OnGeneralInfoPage(); break;
+    case ID_LOCAL_DIMENSIONS: OnLocalDimensionPage(); break;
     case ID_GRAPH_EDITOR: OnGraphEditor(); break;
     default: break;
     }
@@ -59,6 +75,7 @@ void CGraphView::OnGeneralInfoPage() { SetPage(0); }
 void CGraphView::OnHybridPage() { SetPage(1); }
 void CGraphView::OnBoxCountPage() { SetPage(2); }
 void CGraphView::OnCoveringSetPage() { SetPage(3); }
+void CGraphView::OnLocalDimensionPage() { SetPage(kLocalDimensionPage); }
 
 void CGraphView::SetPage(int nPage)
 {
