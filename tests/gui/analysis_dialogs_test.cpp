@@ -22,11 +22,12 @@ struct Limits {
     float fMax = 0.5f;
     int32_t nSteps = 50;
     int32_t bDefault = 0;
+    int32_t bLogSteps = 0;
 };
 
 void PrepareLimits(CLimitsDlg& dlg, Limits& l, QPoint pt = QPoint(300, 300))
 {
-    dlg.Prepare(&l.bArea, &l.fMin, &l.fMax, &l.nSteps, &l.bDefault, pt.x(), pt.y());
+    dlg.Prepare(&l.bArea, &l.fMin, &l.fMax, &l.nSteps, &l.bDefault, pt.x(), pt.y(), &l.bLogSteps);
 }
 
 QStringList EditTexts(const CLimitsDlg& dlg)
@@ -112,6 +113,7 @@ private slots:
             dlg.m_editSteps->setText(QStringLiteral("9"));
             dlg.m_btnComputeArea->setChecked(false);
             dlg.m_btnDefault->setChecked(true);
+            dlg.m_btnLogSteps->setChecked(true);
             dlg.OnCancel();
         }
         QCOMPARE(l.fMin, 0.0f);
@@ -119,6 +121,7 @@ private slots:
         QCOMPARE(l.nSteps, 50);
         QCOMPARE(l.bArea, 1);
         QCOMPARE(l.bDefault, 0);
+        QCOMPARE(l.bLogSteps, 0);
 
         int32_t particle = 255, background = 0, bDefault = 0;
         CAttributesDlg dlg;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/analysis/analysis_request.h"
 #include "gui/analysis/analysis_resource.h"
 #include "gui/analysis/attributes_dlg.h"
 #include "gui/analysis/hand_cursor.h"
@@ -305,6 +306,63 @@ private slots:
         WhenModal<CAttributesDlg>([](CAttributesDlg* p) { p->reject(); });
         ClickPixel(m_pView, kParticle);
         QCOMPARE(shown.Count(QStringLiteral("AttributesDlg")), 2);
+    }
+
+    void logStepsReachTheRequestAndSetAsDefaultKeepsThem()
+    {
+        m_pView->m_bAttributesDefault = 1;
+        m_pView->m_nParticleColor = 255;
+        // Fewer steps than the particle's pixel sizes, so that the two
+        // spacings differ.
+        m_pView->m_nSteps = 4;
+        // Off by default: the steps as they always were.
+        bool bShownChecked = true;
+        Arm(m_pView);
+        WhenModal<CLimitsDlg>([&](CLimitsDlg* p) {
+            bShownChecked = p->m_btnLogSteps->isChecked();
+            p->accept();
+        });
+        ClickPixel(m_pView, kParticle);
+        QVERIFY(!bShownChecked);
+        QVERIFY(!m_pView->GetAnalysisSettings().logSteps);
+
+        Arm(m_pView);
+        WhenModal<CLimitsDlg>([](CLimitsDlg* p) {
+            p->m_btnLogSteps->setChecked(true);
+            p->m_btnDefault->setChecked(true);
+            QTest::mouseClick(p->m_btnOK, Qt::LeftButton);
+        });
+        ClickPixel(m_pView, kParticle);
+        QVERIFY(m_pView->GetAnalysisSettings().logSteps);
+        QVERIFY(AnalysisRequest(m_pView->GetAnalysisSettings(), nullptr, 0, 0).bLogSteps);
+        // Set as default: the next click measures the same way without the dialog.
+        CShowWatch shown;
+        Arm(m_pView);
+        ClickPixel(m_pView, kParticle);
+        QCOMPARE(shown.Count(QStringLiteral("LimitsDlg")), 0);
+
+        const std::vector<CGraphDoc*> docs = GraphDocuments();
+        QCOMPARE(int(docs.size()), 3);
+        const std::vector<float> even = *docs[0]->m_graphData.pSteps;
+        const std::vector<float> logarithmic = *docs[1]->m_graphData.pSteps;
+        QVERIFY(logarithmic != even);
+        QVERIFY(*docs[2]->m_graphData.pSteps == logarithmic);
+        // Spaced in the logarithm: the steps grow by a factor, not by a size.
+        const size_t n = logarithmic.size();
+        QVERIFY(n > 3);
+        QVERIFY(logarithmic[n - 1] - logarithmic[n - 2] > logarithmic[2] - logarithmic[1]);
+
+        // Shown ticked when the dialog comes back through the menu.
+        bool bTicked = false;
+        WhenPopups({[&](QMenu* pMenu) {
+            WhenModal<CLimitsDlg>([&](CLimitsDlg* p) {
+                bTicked = p->m_btnLogSteps->isChecked();
+                p->reject();
+            });
+            ClickMenuItem(pMenu, ID_MEASUREMENT_LIMITS);
+        }});
+        RightClick(m_pView, QPoint(40, 40));
+        QVERIFY(bTicked);
     }
 
     void okUntouchedMakesTheClickedValueTheParticle()
