@@ -130,19 +130,25 @@ void DrawBandTicks(const BAND& band, int32_t x0, int32_t tick, int32_t wL, int32
 
 void DrawStepTicks(const STEPAXIS& axis, int32_t y, int32_t tick, int32_t wL, int32_t hL, CPrimitiveList* out)
 {
-    // Decades of pixels, with the steps between them ticked short.
+    // Decades of pixels, with the steps between them ticked short; an axis
+    // with fewer than two decades on it has every tick labelled instead.
     const int first = int(std::floor(axis.lnLo / std::log(10.0)));
     const int last = int(std::ceil(axis.lnHi / std::log(10.0)));
+    const auto inside = [&](double ln) { return ln >= axis.lnLo - 1e-9 && ln <= axis.lnHi + 1e-9; };
+    int decades = 0;
+    for (int e = first; e <= last && e - first < kMaxTicks; ++e)
+        decades += inside(e * std::log(10.0));
     for (int e = first; e <= last && e - first < kMaxTicks; ++e) {
         for (int m = 1; m <= 9; ++m) {
-            const double ln = std::log(m * std::pow(10.0, e));
-            if (ln < axis.lnLo - 1e-9 || ln > axis.lnHi + 1e-9)
+            const double px = m * std::pow(10.0, e);
+            const double ln = std::log(px);
+            if (!inside(ln))
                 continue;
             const int32_t x = axis.X(ln);
             AddLine(out, x, y, x, y + (m == 1 ? tick : tick / 2));
-            if (m == 1)
+            if (m == 1 || decades < 2)
                 AddText(out, x - 4 * wL, y + tick + 1, x + 4 * wL, y + tick + 1 + hL + 2,
-                        Printed("%.0f", std::pow(10.0, e)));
+                        Printed(px < 1.0 ? "%.1f" : "%.0f", px));
         }
     }
 }
