@@ -1,6 +1,6 @@
 // The graph stream reader on any bytes, then, on a record it accepts, every
-// page drawn and written as SVG, every line fitted, and the record written
-// back and read again. Each input is drawn at one of two sizes (a window, a
+// page drawn (the local dimensions too) and written as SVG, every line
+// fitted, and the record written back and read again. Each input is drawn at one of two sizes (a window, a
 // printed page), chosen by its length, rather than at both.
 #include <cstdint>
 
@@ -10,6 +10,7 @@
 #include "core/numerics/line_fit.h"
 #include "core/platform/file.h"
 #include "core/render/graph_page.h"
+#include "core/render/local_dimension_page.h"
 #include "core/render/svg_writer.h"
 #include "fuzz_input.h"
 
@@ -26,13 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_REQUIRE(GraphDataConsistent(record));
     const PAGESOURCE source = size % 2 ? PAGESOURCE{101, 3000, true} : PAGESOURCE{1000, 700, false};
-    for (int page = 0; page <= 3; ++page) {
+    for (int page = 0; page <= kLocalDimensionPage; ++page) {
         ResolvePageEnds(&record, page, source);
         const CPrimitiveList prims = DrawGraphPage(record, page, source);
         const std::string svg = SvgDocument(prims, source.nWidth, source.nHeight);
         FUZZ_REQUIRE(!svg.empty());
-        if (page == 0)
-            continue;
+        if (page == 0 || page == kLocalDimensionPage)
+            continue; // no lines
         for (int line = 1; line <= 2; ++line) {
             if (const auto fit = FitLine(record, page, line)) {
                 FUZZ_REQUIRE(fit->nFrom < fit->nTo && fit->nTo < PageStepCount(record, page));
