@@ -6,6 +6,7 @@
 #include "core/image/measurable_image.h"
 #include "core/platform/file.h"
 #include "gui/framework/message_box.h"
+#include "gui/framework/refusal_text.h"
 #include "gui/image/desktop_image_hooks.h"
 #include "gui/image/dib_image.h"
 #include "gui/image/pixel_limit.h"
@@ -17,6 +18,12 @@ namespace {
 void ShowImageMessage(const char* text)
 {
     ShowMessageBox(nullptr, QString::fromLatin1(text), QString(), MB_OK | MB_ICONINFORMATION);
+}
+
+// The same message, followed by the file and the reader's reason.
+void ShowImageRefusal(const char* text, const QString& path, const std::string& why)
+{
+    ShowMessageBox(nullptr, RefusalText(QString::fromLatin1(text), path, why), QString(), MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -94,13 +101,8 @@ bool CZandryDoc::OnOpenDocument(const QString& path)
         PrepareImage();
         return static_cast<bool>(m_hDibBlock);
     });
-    // An image over the limit says so, and how to let it in, before the
-    // usual refusal.
-    if (outcome == FileOutcome::refused && why.find(budget.limitName) != std::string::npos)
-        ShowMessageBox(nullptr, QStringLiteral("The image is too large to open: %1.").arg(QString::fromStdString(why)),
-                       QString(), MB_OK | MB_ICONINFORMATION);
     if (outcome == FileOutcome::refused)
-        ShowImageMessage("Couldn't load DIB");
+        ShowImageRefusal("Couldn't load DIB", path, why);
     return outcome == FileOutcome::done;
 }
 
@@ -116,14 +118,13 @@ bool CZandryDoc::OpenThresholded(const QString& path)
     case ImageLoadFault::noThreshold: // cancelled
         return false;
     default:
-        ShowMessageBox(nullptr, QStringLiteral("Couldn't load the image: %1.").arg(QString::fromStdString(image.why)),
-                       QString(), MB_OK | MB_ICONINFORMATION);
+        ShowImageRefusal("Couldn't load DIB", path, image.why);
         return false;
     }
     DeleteContents();
     ReplaceDibBlock(image.dib.release());
     if (!m_hDibBlock) {
-        ShowImageMessage("Couldn't load DIB");
+        ShowImageRefusal("Couldn't load DIB", path, image.why);
         return false;
     }
     PrepareImage();
@@ -134,6 +135,16 @@ bool CZandryDoc::OpenThresholded(const QString& path)
     return true;
 }
 
+std::string CZandryDoc::SaveRefusalReason() const
+{
+    if (!m_hDibBlock)
+        return "there is no image to save";
+    CGlobalLock lock(m_hDibBlock.get());
+    if (lock.get() && lock.size() >= 4 && !DibIsInfoHeader(lock.get()))
+        return "the image has an old core header, which bitmaps are not written with";
+    return std::string();
+}
+
 bool CZandryDoc::OnSaveDocument(const QString& path)
 {
     const FileOutcome outcome =
@@ -141,6 +152,6 @@ bool CZandryDoc::OnSaveDocument(const QString& path)
     // A refused save keeps the document modified: the image (a pasted one,
     // say) is not on disk.
     if (outcome == FileOutcome::refused)
-        ShowImageMessage("Couldn't save DIB");
+        ShowImageRefusal("Couldn't save DIB", path, SaveRefusalReason());
     return outcome == FileOutcome::done;
 }

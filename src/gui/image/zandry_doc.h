@@ -2,6 +2,8 @@
 // built from its colour table and its size in pixels.
 #pragma once
 
+#include <string>
+
 #include <QImage>
 #include <QSize>
 #include <memory>
@@ -44,6 +46,8 @@ private:
     // An image without colour indexes: the "Threshold" dialog, then the
     // two-valued image as a new, untitled and modified document.
     bool OpenThresholded(const QString& path);
+    // Why the bitmap writer refuses the image (none of its own reasons).
+    std::string SaveRefusalReason() const;
 
     CGlobalHandle m_hDibBlock;
     std::unique_ptr<CPalette> m_pPalette;
