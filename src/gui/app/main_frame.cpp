@@ -77,7 +77,7 @@ bool CMainFrame::OnCreate()
     if (!m_pToolBar || !m_pStatusBar || !m_pFileMenu)
         return false;
     RouteCommands();
-    resize(800, 600);
+    RestorePlacement();
     UpdateCommandUI();
     return true;
 }

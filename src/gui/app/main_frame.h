@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QRect>
 
 #include "gui/framework/mdi_frame_wnd.h"
 
@@ -35,6 +36,15 @@ public:
     const QList<QAction*>& GetRecentFileActions() const { return m_recentActions; }
 
     void UpdateCommandUI() override;
+
+    // The main window's first place on a screen of this available area.
+    static QRect FirstPlacement(const QRect& available);
+    // The place saved in the profile, else the first place.
+    void RestorePlacement();
+    void SavePlacement() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QAction* MakeAction(unsigned nID, const QString& text, const QList<QKeySequence>& keys = {});
