@@ -169,9 +169,10 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     SetStatusText(QString()); // what an earlier click said is over
     m_ptDialog = viewport()->mapToGlobal(point);
 
-    const QPoint scroll = GetScrollPosition();
-    const int32_t x = point.x() + scroll.x();
-    const int32_t yv = point.y() + scroll.y(); // display rows from the top
+    // The pixel the view shows there, at any zoom.
+    const QPoint pixel = ImagePixelAtClient(point);
+    const int32_t x = pixel.x();
+    const int32_t yv = pixel.y(); // display rows from the top
     CZandryDoc* pDoc = GetDocument();
     HGLOBAL hDib = pDoc ? pDoc->GetDibBlock() : nullptr;
 

@@ -64,6 +64,7 @@ private:
     QMenu* m_pWindowMenu = nullptr;
     QAction* m_pRecentSeparator = nullptr; // the recent files go after it
     QAction* m_pWindowListSeparator = nullptr;
+    QAction* m_pZoomSeparator = nullptr;
     QList<QAction*> m_recentActions;
     QList<QAction*> m_windowActions;
 };
