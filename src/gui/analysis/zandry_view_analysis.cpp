@@ -1,6 +1,7 @@
 // The image view's analysis commands: context menu 105, arming, and the
 // click that turns into a measurement in a new graph document.
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include "gui/analysis/limits_dlg.h"
 #include "gui/analysis/stage_progress_dlg.h"
 #include "gui/image/pixel_limit.h"
+#include "gui/framework/context_menu_key.h"
 #include "gui/framework/doc_template.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/status_text.h"
@@ -56,8 +58,22 @@ void CZandryView::mousePressEvent(QMouseEvent* event)
 
 void CZandryView::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The menu came with the right button's press already.
+    // The menu came with the right button's press already; one asked for
+    // from the keyboard opens where the keys put it.
     event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        OnRButtonDown(KeyboardMenuPoint(viewport()));
+}
+
+void CZandryView::keyPressEvent(QKeyEvent* event)
+{
+    // Menu 105 from the keyboard, as the right button opens it.
+    if (IsContextMenuKey(event)) {
+        event->accept();
+        OnRButtonDown(KeyboardMenuPoint(viewport()));
+        return;
+    }
+    CScrollView::keyPressEvent(event);
 }
 
 void CZandryView::OnRButtonDown(const QPoint& point)
