@@ -17,6 +17,7 @@
 #include "gui/analysis/analysis_messages.h"
 #include "gui/analysis/analysis_resource.h"
 #include "gui/analysis/attributes_dlg.h"
+#include "gui/analysis/border_hint.h"
 #include "gui/analysis/hand_cursor.h"
 #include "gui/analysis/limits_dlg.h"
 #include "gui/analysis/stage_progress_dlg.h"
@@ -248,14 +249,21 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     analysis.SetMaxPixels(DesktopPixelBudget().maxPixels);
     BeginWaitCursor();
     const bool bRan = analysis.Run(&params, &data) != 0;
+    bool bOpened = false;
     if (bRan) {
         CDocument* pNew = m_pGraphTemplate ? m_pGraphTemplate->OpenDocumentFile(QString()) : nullptr;
         if (auto* pGraph = dynamic_cast<CGraphDoc*>(pNew))
-            pGraph->TakeGraphData(&data);
+            bOpened = pGraph->TakeGraphData(&data);
         else
             GraphDataFree(&data);
     }
     EndWaitCursor();
+    if (bOpened && pDoc) {
+        const QString hint = BorderHint(analysis.m_nMinX, analysis.m_nMinY, analysis.m_nMaxX, analysis.m_nMaxY,
+                                        pDoc->GetImageSize());
+        if (!hint.isEmpty())
+            SetStatusText(hint);
+    }
     if (!bRan)
         ShowMessageBox(nullptr, AnalysisRefusedText(analysis.GetFailure()), QString(), MB_OK | MB_ICONINFORMATION);
 }
