@@ -88,6 +88,11 @@ void CZandryView::OnRButtonDown(const QPoint& point)
         std::unique_ptr<QMenu> pMenu = LoadAnalysisMenu(this);
         for (const MeasuringMethod& m : kMeasuringMethods)
             CheckMenuItem(*pMenu, MethodToggleCommand(m), this->*MethodChoice(m));
+        // Only an image without colour indexes has grey levels to threshold.
+        const CZandryDoc* pDoc = GetDocument();
+        const HGLOBAL hDib = pDoc ? pDoc->GetDibBlock() : nullptr;
+        if (QAction* pThreshold = FindMenuItem(*pMenu, ID_THRESHOLD))
+            pThreshold->setEnabled(hDib && !DibWhyNotIndexed(hDib).empty());
         nChosen = MenuItemID(pMenu->exec(ptScreen));
     }
     m_ptDialog = ptScreen;
@@ -111,6 +116,9 @@ void CZandryView::OnCommand(unsigned nID)
         break;
     case ID_IMAGE_ATTRIBUTES:
         OnImageAttributes();
+        break;
+    case ID_THRESHOLD:
+        OnThreshold(nullptr);
         break;
     default:
         break;
@@ -187,7 +195,11 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     m_ptDialog = viewport()->mapToGlobal(point);
 
     // The pixel the view shows there, at any zoom.
-    const QPoint pixel = ImagePixelAtClient(point);
+    MeasurePixel(ImagePixelAtClient(point));
+}
+
+void CZandryView::MeasurePixel(const QPoint& pixel)
+{
     const int32_t x = pixel.x();
     const int32_t yv = pixel.y(); // display rows from the top
     CZandryDoc* pDoc = GetDocument();
@@ -195,10 +207,13 @@ void CZandryView::OnLButtonDown(const QPoint& point)
 
     // Only a block the analysis can read is probed, by its own layout; any
     // other image is refused with its reason.
+    // An image without colour indexes is measured through a threshold: the
+    // two-valued image opens as a new document and the same pixel is
+    // measured in it.
     const std::string why = hDib ? DibWhyNotIndexed(hDib) : std::string();
     if (!why.empty()) {
-        ShowMessageBox(nullptr, QString::fromStdString("This image cannot be measured: " + why + "."), QString(),
-                       MB_OK | MB_ICONINFORMATION);
+        if (CZandryView* pTwoValued = OnThreshold(&pixel))
+            pTwoValued->MeasurePixel(pixel);
         return;
     }
     int32_t v = -1;

@@ -1,5 +1,6 @@
 #include "gui/framework/document.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <algorithm>
@@ -164,6 +165,8 @@ bool CDocument::SaveModified()
 
 bool CDocument::DoFileSave()
 {
+    if (m_bPathIsSource)
+        return DoSave(QString());
     // A file that has gone read-only is saved under a new name.
     if (!m_strPathName.isEmpty()) {
         const QFileInfo info(m_strPathName);
@@ -178,6 +181,12 @@ bool CDocument::DoSave(const QString& pathName, bool bReplace)
     QString newName = pathName;
     if (newName.isEmpty()) {
         QString initial = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+        // The source's name with the document's own extension beside it.
+        if (m_bPathIsSource && m_pDocTemplate) {
+            const QFileInfo source(m_strPathName);
+            initial = source.dir().filePath(source.completeBaseName() +
+                                            m_pDocTemplate->GetDocString(CDocTemplate::filterExt));
+        }
         CWinApp* pApp = AfxGetApp();
         if (!pApp)
             return false;
@@ -188,8 +197,10 @@ bool CDocument::DoSave(const QString& pathName, bool bReplace)
     CWaitCursor wait;
     if (!OnSaveDocument(newName))
         return false;
-    if (bReplace)
+    if (bReplace) {
         SetPathName(newName);
+        m_bPathIsSource = false;
+    }
     return true;
 }
 

@@ -31,7 +31,7 @@ QString PixelValueText(HGLOBAL hDib, const QImage& decoded, const QPoint& pixel)
     if (decoded.isNull() || pixel.x() >= decoded.width() || pixel.y() >= decoded.height())
         return QString();
     const QRgb c = decoded.pixel(pixel);
-    if (decoded.isGrayscale())
+    if (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c))
         return where + QStringLiteral("grey %1").arg(qGray(c));
     return where + QStringLiteral("colour (%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
 }

@@ -43,9 +43,10 @@ public:
     bool OnSaveDocument(const QString& path) override;
 
 private:
-    // An image without colour indexes: the "Threshold" dialog, then the
-    // two-valued image as a new, untitled and modified document.
-    bool OpenThresholded(const QString& path);
+    // A picture Qt reads (PNG, TIFF, JPEG...): a document of its own holding
+    // it as a 24-bit image, titled by its file.
+    bool OpenPicture(const QString& path);
+    static bool StartsAsBitmap(const QString& path);
     // Why the bitmap writer refuses the image (none of its own reasons).
     std::string SaveRefusalReason() const;
 

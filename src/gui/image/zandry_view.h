@@ -91,6 +91,13 @@ public:
     void OnSetCursor();
     // Armed: probe, dialogs, the analysis and its graph document.
     void OnLButtonDown(const QPoint& point);
+    // The same for an image pixel (column, row from the top).
+    void MeasurePixel(const QPoint& pixel);
+    // An image without colour indexes made two-valued through the
+    // "Threshold" dialog (the clicked pixel marked, when there is one), as
+    // a new document titled "<name> (level N)"; its view, with this view's
+    // settings, or null when cancelled or refused.
+    CZandryView* OnThreshold(const QPoint* pClicked);
     // A command chosen in menu 105.
     void OnCommand(unsigned nID);
     // What this window's settings ask of an analysis.
