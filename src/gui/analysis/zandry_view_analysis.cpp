@@ -211,6 +211,11 @@ void CZandryView::MeasurePixel(const QPoint& pixel)
     // two-valued image opens as a new document and the same pixel is
     // measured in it.
     const std::string why = hDib ? DibWhyNotIndexed(hDib) : std::string();
+    const QSize size = pDoc ? pDoc->GetImageSize() : QSize();
+    if (!why.empty() && !QRect(QPoint(0, 0), size).contains(pixel)) {
+        SetStatusText(QStringLiteral("the click at %1,%2 is outside the image").arg(x).arg(yv));
+        return;
+    }
     if (!why.empty()) {
         if (CZandryView* pTwoValued = OnThreshold(&pixel))
             pTwoValued->MeasurePixel(pixel);
