@@ -28,9 +28,9 @@ INK InkOf(const PrimFont& f, const PrimText& t)
     return INK{mid - w / 2, mid + w / 2, double(t.box.top), t.box.top + kTimesAscentEm * em};
 }
 
-bool Overlap(const INK& a, const INK& b)
+bool Overlap(const INK& a, const INK& b, double gap = 0.0)
 {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom && b.top < a.bottom;
 }
 
 struct PLACED {
@@ -105,9 +105,11 @@ TEST(LabelRule, LongMeasurementLabelsNeitherOverlapNorAreCutNorLeaveThePage)
                     others.push_back(ink);
                 }
             }
+            // Side by side, labels keep a gap of nearly half an em.
+            const double em = lay.hL / kTimesCellEm;
             for (size_t i = 0; i < labels.size(); ++i) {
                 for (size_t j = i + 1; j < labels.size(); ++j)
-                    EXPECT_FALSE(Overlap(labels[i], labels[j]))
+                    EXPECT_FALSE(Overlap(labels[i], labels[j], 0.45 * em))
                         << where << ": " << labelTexts[i] << " and " << labelTexts[j];
                 for (const INK& o : others)
                     EXPECT_FALSE(Overlap(labels[i], o)) << where << ": " << labelTexts[i] << " and a caption";

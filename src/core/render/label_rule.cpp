@@ -23,6 +23,7 @@ double AscentOf(const PrimFont& font)
 
 // Less than one unit of overhang, half a unit a side, is not seen as a cut.
 constexpr double kCutTolerance = 1.0;
+constexpr double kLabelGapEm = 0.5;
 
 } // namespace
 
@@ -72,11 +73,16 @@ bool CLabelRule::Place(const PrimFont& font, PrimText* label, Keep keep)
         }
     }
     const PAGERECT ink = TextExtent(font, *label);
+    // Neighbours keep a gap of half an em (about a digit) between them, so
+    // that "0.3" and "0.4" never read as one number, whatever the renderer's
+    // rounding of a stretched face.
+    const int32_t gap = TruncCoord(std::ceil(EmOf(font) * kLabelGapEm / 2.0));
+    const PAGERECT padded{ink.left - gap, ink.top, ink.right + gap, ink.bottom};
     if (ink.left < m_page.left || ink.right > m_page.right || ink.top < m_page.top || ink.bottom > m_page.bottom)
         return false;
     for (const PAGERECT& r : m_taken)
-        if (Intersect(r, ink))
+        if (Intersect(r, padded))
             return false;
-    m_taken.push_back(ink);
+    m_taken.push_back(padded);
     return true;
 }
