@@ -12,6 +12,9 @@
 #include "gui/analysis/analysis_resource.h"
 #include "gui/analysis/attributes_dlg.h"
 #include "gui/analysis/limits_dlg.h"
+#include "gui/image/threshold_dlg.h"
+#include "core/image/grey_threshold.h"
+#include "import/image_import.h"
 #include "gui/graph/graph_doc.h"
 #include "gui/image/zandry_doc.h"
 #include "gui/image/zandry_view.h"
@@ -106,6 +109,67 @@ private slots:
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), 0);
 
+        const QByteArray desktopBytes = ReadAll(desktopFile);
+        QVERIFY(desktopBytes.size() > 74);
+        QCOMPARE(desktopBytes, ReadAll(cliFile));
+    }
+
+    // An image without colour indexes: the armed click opens the threshold
+    // (Otsu's level, as offered), the two-valued image opens and the same
+    // pixel is measured in it, giving the bytes of zandry-measure
+    // --threshold otsu on that pixel.
+    void thresholdClickWritesWhatTheCommandLineWrites_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("colour PNG") << "shapes_rgb.png";
+        QTest::newRow("16-bit TIFF") << "shapes_grey16.tif";
+        QTest::newRow("24-bit bitmap") << "shapes_rgb24.bmp";
+    }
+    void thresholdClickWritesWhatTheCommandLineWrites()
+    {
+        QFETCH(QString, fixture);
+        const QString image = QStringLiteral(ZANDRY_SOURCE_DIR "/tests/fixtures/inputs/") + fixture;
+        // A pixel of a particle at Otsu's level: the first one brighter than it.
+        CGreyImage grey;
+        std::string why;
+        QVERIFY(ImportGreyImage(image.toStdString(), &grey, &why));
+        const uint32_t level = OtsuLevel(GreyHistogram(grey));
+        QPoint pixel(-1, -1);
+        for (size_t i = 0; i < grey.values.size() && pixel.x() < 0; ++i)
+            if (grey.values[i] > level)
+                pixel = QPoint(int(i % size_t(grey.width)), int(i / size_t(grey.width)));
+        QVERIFY(pixel.x() >= 0);
+
+        CTestApp app({QStringLiteral("-e")});
+        auto* pDoc = static_cast<CZandryDoc*>(app.App().OpenDocumentFile(image));
+        QVERIFY(pDoc);
+        auto* pView = static_cast<CZandryView*>(pDoc->GetViews().front());
+        QVERIFY(QTest::qWaitForWindowExposed(pView->window()));
+        WhenPopups({[](QMenu* p) { ClickMenuItem(p, ID_SINGLE_PARTICLE); }});
+        RightClick(pView, QPoint(2, 2));
+        bool bThresholdShown = false;
+        WhenModal<CThresholdDlg>([&](CThresholdDlg* t) {
+            bThresholdShown = true;
+            WhenModal<CAttributesDlg>([&](CAttributesDlg* p) {
+                WhenModal<CLimitsDlg>([&](CLimitsDlg* q) { QTest::mouseClick(q->m_btnOK, Qt::LeftButton); });
+                QTest::mouseClick(p->m_btnOK, Qt::LeftButton);
+            });
+            t->accept();
+        });
+        ClickPixel(pView, pixel);
+        QVERIFY(bThresholdShown);
+        const std::vector<CGraphDoc*> graphs = GraphDocuments();
+        QCOMPARE(int(graphs.size()), 1);
+        const QString desktopFile = app.Path(QStringLiteral("desktop.gra"));
+        QVERIFY(graphs.front()->OnSaveDocument(desktopFile));
+
+        const QString cliFile = app.Path(QStringLiteral("cli.gra"));
+        QProcess cli;
+        cli.start(QStringLiteral(ZANDRY_MEASURE_PATH),
+                  QStringList{image, QStringLiteral("--seed"), QStringLiteral("%1,%2").arg(pixel.x()).arg(pixel.y()),
+                              QStringLiteral("--threshold"), QStringLiteral("otsu"), QStringLiteral("-o"), cliFile});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
         const QByteArray desktopBytes = ReadAll(desktopFile);
         QVERIFY(desktopBytes.size() > 74);
         QCOMPARE(desktopBytes, ReadAll(cliFile));

@@ -24,6 +24,7 @@
 #include "gui/app/zandry_app.h"
 #include "gui/framework/status_text.h"
 #include "gui/graph/graph_doc.h"
+#include "gui/image/threshold_dlg.h"
 #include "gui/image/zandry_doc.h"
 #include "gui/image/zandry_view.h"
 #include "samplegen/samplegen.h"
@@ -169,9 +170,10 @@ private slots:
         RightClick(m_pView, QPoint(40, 40));
         const QStringList texts{"Analysis of &single particle", "Analysis of &all particles", "-",
                                 "&Hybrid Approach", "&Box Counting Approach", "&Covering Set Method", "-",
-                                "M&easurement limits...", "&Image attributes..."};
+                                "M&easurement limits...", "&Image attributes...", "&Threshold..."};
         QCOMPARE(first.texts, texts);
-        QCOMPARE(first.checked, (QList<bool>{false, false, false, true, true, true, false, false, false}));
+        QCOMPARE(first.checked, (QList<bool>{false, false, false, true, true, true, false, false, false, false}));
+        QVERIFY(!first.enabled[9]); // an indexed image has no grey levels to threshold
         QVERIFY(!first.enabled[1]);
         QVERIFY(first.enabled[0] && first.enabled[3] && first.enabled[8]);
         QCOMPARE(minText, QStringLiteral("0.0000"));
@@ -565,7 +567,10 @@ private slots:
         QCOMPARE(int(GraphDocuments().size()), 1);
     }
 
-    void anImageThatCannotBeAnalysedSaysWhy()
+    // A pasted image without colour indexes is measured through the
+    // threshold: the click opens the dialog with the click marked, and
+    // Cancel measures nothing and says nothing.
+    void aPastedImageWithoutIndexesAsksForTheThreshold()
     {
         QImage colour(20, 20, QImage::Format_RGB32);
         colour.fill(qRgb(255, 255, 255));
@@ -573,7 +578,6 @@ private slots:
         QBuffer buffer(&bmp);
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(QImageWriter(&buffer, "bmp").write(colour));
-        // A 24-bit file opens through the threshold; pasted, the image stays as it is.
         auto* pDoc = static_cast<CZandryDoc*>(g_pImageTemplate->OpenDocumentFile(QString()));
         QVERIFY(pDoc);
         auto* pView = static_cast<CZandryView*>(pDoc->GetViews().front());
@@ -585,12 +589,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(pView->window()));
         CShowWatch shown;
         Arm(pView);
+        QImage preview;
+        WhenModal<CThresholdDlg>([&](CThresholdDlg* d) {
+            preview = d->GetPreview().convertToFormat(QImage::Format_RGB32);
+            d->reject();
+        });
         LeftClick(pView, QPoint(3, 3));
-        // One box, with the core's reason in it.
-        const QStringList texts = m_app->Boxes().Texts();
-        QCOMPARE(texts.size(), 1);
-        QVERIFY2(texts[0].startsWith(QLatin1String("This image cannot be measured: ")), qPrintable(texts[0]));
-        QVERIFY2(texts[0].contains(QLatin1String("24 bits per pixel")), qPrintable(texts[0]));
+        QVERIFY(!preview.isNull());
+        QCOMPARE(preview.pixel(3 * preview.width() / 20, 3 * preview.height() / 20), qRgb(255, 0, 0));
+        QVERIFY(m_app->Boxes().Texts().isEmpty());
         QCOMPARE(shown.Count(QStringLiteral("AttributesDlg")), 0);
         QVERIFY(GraphDocuments().empty());
         QCOMPARE(pView->m_bArmed, 0);

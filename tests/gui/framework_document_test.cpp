@@ -566,11 +566,11 @@ void FrameworkDocumentTest::reportTexts_data()
     QTest::newRow("disk full") << int(CFileException::diskFull) << unsigned(AFX_IDP_FAILED_TO_SAVE_DOC)
                                << "Disk full while accessing " + p + ".";
     QTest::newRow("generic open") << int(CFileException::genericException) << unsigned(AFX_IDP_FAILED_TO_OPEN_DOC)
-                                  << "Failed to open document.";
+                                  << "Failed to open document.\n\nx.gra";
     QTest::newRow("generic save") << int(CFileException::genericException) << unsigned(AFX_IDP_FAILED_TO_SAVE_DOC)
-                                  << "Failed to save document.";
+                                  << "Failed to save document.\n\nx.gra";
     QTest::newRow("no cause") << int(CFileException::none) << unsigned(AFX_IDP_INVALID_FILENAME)
-                              << "Invalid filename.";
+                              << "Invalid filename.\n\nx.gra";
 }
 
 void FrameworkDocumentTest::reportTexts()
@@ -582,13 +582,14 @@ void FrameworkDocumentTest::reportTexts()
     CGraphDoc doc;
     const CFileException e(CFileException::Cause(cause), 0, std::string());
     doc.ReportSaveLoadException("/data/x.gra", &e, prompt != AFX_IDP_FAILED_TO_OPEN_DOC, prompt);
-    // Out of memory and other failures fall back to the prompt as well.
+    // Out of memory and other failures fall back to the prompt as well,
+    // followed by the file and the cause.
     const std::bad_alloc noMemory;
     doc.ReportSaveLoadException("/data/x.gra", &noMemory, false, prompt);
     const QString fallback = prompt == AFX_IDP_INVALID_FILENAME ? "Invalid filename."
                              : prompt == AFX_IDP_FAILED_TO_SAVE_DOC ? "Failed to save document."
                                                                      : "Failed to open document.";
-    QCOMPARE(boxes.Texts(), (QStringList{text, fallback}));
+    QCOMPARE(boxes.Texts(), (QStringList{text, fallback + "\n\nx.gra: out of memory."}));
 }
 
 QTEST_MAIN(FrameworkDocumentTest)

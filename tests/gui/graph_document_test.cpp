@@ -1,6 +1,7 @@
 // The graph document: open and save of *.gra files, the analysis hand-over,
 // and what a failed open or save leaves behind.
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -192,7 +193,7 @@ void GraphDocumentTest::failedWriteKeepsOldFileAndModifiedFlag()
         saved = pDoc->DoFileSave();
     }
     QVERIFY(!saved);
-    QCOMPARE(app.Boxes().Texts(), QStringList{"Failed to save document."});
+    QCOMPARE(app.Boxes().Texts(), QStringList{"Failed to save document.\n\nkept.gra: File too large."});
     QVERIFY(pDoc->IsModified());
     QCOMPARE(ReadAll(path), old);
     // No temporary is left beside the file.
@@ -278,27 +279,30 @@ void GraphDocumentTest::uncreatablePathKeepsDocumentModified()
 void GraphDocumentTest::refusedStreamsOpenNoDocument_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why"); // after the file's name
     QByteArray negative(74, '\0');
     const int32_t minusOne = -1;
     std::memcpy(negative.data() + 12, &minusOne, 4); // nContourPts
     QByteArray stepsBeyondEnd(74, '\0');
     const int32_t many = 1000;
     std::memcpy(stepsBeyondEnd.data() + 40, &many, 4); // nSteps, no step bytes follow
-    QTest::newRow("shorter than the header") << QByteArray(10, '\0');
-    QTest::newRow("negative contour count") << negative;
-    QTest::newRow("steps beyond the end") << stepsBeyondEnd;
-    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("shorter than the header") << QByteArray(10, '\0')
+                                             << ": the graph data is shorter than its header.";
+    QTest::newRow("negative contour count") << negative << ": the graph data has a negative count.";
+    QTest::newRow("steps beyond the end") << stepsBeyondEnd << ": the graph data is shorter than its counts call for.";
+    QTest::newRow("empty file") << QByteArray() << ": the graph data is shorter than its header.";
 }
 
 void GraphDocumentTest::refusedStreamsOpenNoDocument()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
     CTestApp app;
     const QString path = app.Path("bad.gra");
     QVERIFY(WriteBytes(path, bytes));
     QVERIFY(app.App().OpenDocumentFile(path) == nullptr);
     CTestApp::Settle();
-    QCOMPARE(app.Boxes().Texts(), QStringList{"Failed to open document."});
+    QCOMPARE(app.Boxes().Texts(), QStringList{"Failed to open document.\n\nbad.gra" + why});
     QVERIFY(app.App().GetDocManager().GetDocuments().empty());
     QCOMPARE(int(app.Frame()->GetMdiArea()->subWindowList().size()), 0);
     QVERIFY(app.App().GetRecentFileList()->Paths().isEmpty());
@@ -348,7 +352,8 @@ void GraphDocumentTest::modifiedFlagFollowsItsEvents()
         QVERIFY2(e.happen(), e.what);
         QVERIFY2(pDoc->IsModified() == e.modified, e.what);
     }
-    QCOMPARE(app.Boxes().Texts(), (QStringList{"Failed to save document.", "Failed to save document."}));
+    const QString tooLarge = "Failed to save document.\n\n" + QFileInfo(path).fileName() + ": File too large.";
+    QCOMPARE(app.Boxes().Texts(), (QStringList{tooLarge, tooLarge}));
 
     pDoc->OnCloseDocument();
     auto* pOpened = static_cast<CGraphDoc*>(app.App().OpenDocumentFile(path));

@@ -113,6 +113,7 @@ private slots:
     void initTestCase();
     void methodPagePrintsAsVectorTextOnTheUpperHalf();
     void previewShowsThePage();
+    void paperLinesAreAQuarterMillimetreWide();
 };
 
 void GraphPrintTest::initTestCase()
@@ -190,6 +191,41 @@ void GraphPrintTest::previewShowsThePage()
     });
     app.Frame()->GetAction(ID_FILE_PRINT_PREVIEW)->trigger();
     QVERIFY2(inked > 0, "the preview shows no fitted line");
+}
+
+// The x axis of a page printed at 600 dpi, read back at 300 dpi: at least
+// 0.25 mm (about 3 pixels) of ink across, where one printer dot would be half
+// a pixel.
+void GraphPrintTest::paperLinesAreAQuarterMillimetreWide()
+{
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdftoppm.isEmpty())
+        QSKIP("pdftoppm is not installed");
+    CTestApp app;
+    QVERIFY(OpenMeasuredGraph(2));
+    QPrinter* pPrinter = app.App().GetPrinter();
+    pPrinter->setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = app.Path("lines.pdf");
+    pPrinter->setOutputFileName(pdf);
+    pPrinter->setResolution(600);
+    pPrinter->setPageSize(QPageSize(QPageSize::A4));
+    pPrinter->setPageOrientation(QPageLayout::Landscape);
+    WhenModal<QPrintDialog>([](QPrintDialog* pDialog) { pDialog->accept(); });
+    app.Frame()->GetAction(ID_FILE_PRINT)->trigger();
+    QVERIFY(QFile::exists(pdf));
+    QProcess p;
+    p.start(pdftoppm, {"-r", "300", "-gray", "-png", "-singlefile", pdf, app.Path("lines")});
+    QVERIFY(p.waitForFinished(60000));
+    const QImage sheet(app.Path("lines.png"));
+    QVERIFY(!sheet.isNull());
+    // Right of the last mark and the figures, left of the axis's end: only
+    // the x axis crosses this column.
+    const int x = int(sheet.width() * 0.93);
+    int inked = 0;
+    for (int y = sheet.height() / 2; y < sheet.height() * 19 / 20; ++y)
+        inked += qGray(sheet.pixel(x, y)) < 128;
+    QVERIFY2(inked >= 2, qPrintable(QString::number(inked)));
+    QVERIFY2(inked <= 6, qPrintable(QString::number(inked)));
 }
 
 QTEST_MAIN(GraphPrintTest)

@@ -133,7 +133,6 @@ private slots:
         QTest::addColumn<bool>("palette");
 
         const QStringList none;
-        const QStringList notLoaded{"Couldn't load DIB"};
         QByteArray truncated = Bytes(SampleToBmpFile(Picture()));
         truncated.chop(5);
 
@@ -142,11 +141,16 @@ private slots:
         QTest::newRow("8-bit, core header") << CoreHeaderFile() << none << QSize(5, 3) << true;
         QTest::newRow("14-byte file: 0 x 0 image") << QByteArray("BM\0\0\0\0\0\0\0\0\0\0\0\0", 14) << none
                                                   << QSize(0, 0) << false;
-        QTest::newRow("negative width") << NegativeWidthFile() << QStringList{"DIB is too large", "Couldn't load DIB"}
-                                  << QSize() << false;
-        QTest::newRow("not a bitmap") << QByteArray("MB this is no bitmap at all") << notLoaded << QSize() << false;
-        QTest::newRow("13 bytes") << QByteArray("BM\0\0\0\0\0\0\0\0\0\0\0", 13) << notLoaded << QSize() << false;
-        QTest::newRow("truncated") << truncated << notLoaded << QSize() << false;
+        // Each refusal: the image subsystem's message, the file and the reader's reason.
+        auto notLoaded = [](const char* why) { return QStringList{QStringLiteral("Couldn't load DIB\n\npicture.bmp") + why}; };
+        QTest::newRow("negative width") << NegativeWidthFile()
+                                  << QStringList{"DIB is too large", "Couldn't load DIB\n\npicture.bmp"} << QSize() << false;
+        QTest::newRow("not a bitmap") << QByteArray("MB this is no bitmap at all")
+                                      << notLoaded(": the file does not start with \"BM\".") << QSize() << false;
+        QTest::newRow("13 bytes") << QByteArray("BM\0\0\0\0\0\0\0\0\0\0\0", 13)
+                                  << notLoaded(": the file is too short to be a bitmap.") << QSize() << false;
+        QTest::newRow("truncated") << truncated << notLoaded(": the pixel rows run past the end of the file.") << QSize()
+                                   << false;
     }
 
     // Opening as the user does: an accepted file becomes a document holding
@@ -258,8 +262,10 @@ private slots:
     void refusedSave_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("core header") << CoreHeaderFile();
-        QTest::newRow("no image") << QByteArray();
+        QTest::addColumn<QString>("why"); // after the file's name
+        QTest::newRow("core header") << CoreHeaderFile()
+                                     << ": the image has an old core header, which bitmaps are not written with.";
+        QTest::newRow("no image") << QByteArray() << ": there is no image to save.";
     }
 
     // A save the writer refuses says "Couldn't save DIB", keeps the old file
@@ -278,7 +284,8 @@ private slots:
         pDoc->SetModifiedFlag(true);
 
         QVERIFY(!pDoc->OnSaveDocument(target));
-        QCOMPARE(a.messages, QStringList{"Couldn't save DIB"});
+        QFETCH(QString, why);
+        QCOMPARE(a.messages, QStringList{"Couldn't save DIB\n\nout.bmp" + why});
         QCOMPARE(ReadFile(target), old);
         QVERIFY(pDoc->IsModified());
         QCOMPARE(a.Files(), before);

@@ -1,7 +1,6 @@
 // Images as users have them in the desktop: every indexed bitmap opens and
-// draws like its uncompressed 8-bit twin; any other image opens, after the
-// "Threshold" dialog, as a new untitled two-valued image that Save writes
-// under a new name.
+// draws like its uncompressed 8-bit twin; any other image opens as itself,
+// and the "Threshold" dialog makes a two-valued image of it.
 #include <QCheckBox>
 #include <QFile>
 #include <QPainter>
@@ -14,6 +13,9 @@
 #include "gui/image/dib_image.h"
 #include "gui/image/threshold_dlg.h"
 #include "gui/image/zandry_doc.h"
+#include "gui/image/zandry_view.h"
+#include "gui/framework/recent_file_list.h"
+#include <QFileInfo>
 #include "import/image_import.h"
 #include "support/file_prompt_log.h"
 #include "support/image_app.h"
@@ -123,58 +125,116 @@ private slots:
         QCOMPARE(dlg.GetSlider()->value(), 90);
     }
 
-    // OK makes a new untitled, modified image of particle 255 and ground 0;
-    // the original file is never written, and Save asks for a new name.
-    void otherImagesOpenThresholdedAndUntitled()
+    // A bitmap of any depth opens as itself, any other picture as an image
+    // of its own: titled by its file, first in the recent files, unmodified,
+    // drawn as Qt reads it, and with no threshold asked. Save writes a
+    // bitmap back over a bitmap; any other file is never written, Save asks
+    // for a bitmap name beside it.
+    void imagesOpenAsThemselves_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("bitmap");
+        QTest::newRow("24-bit bitmap") << "shapes_rgb24.bmp" << true;
+        QTest::newRow("colour PNG") << "shapes_rgb.png" << false;
+        QTest::newRow("grey PNG") << "shapes_grey8.png" << false;
+        QTest::newRow("16-bit TIFF") << "shapes_grey16.tif" << false;
+        QTest::newRow("PGM") << "shapes.pgm" << false;
+    }
+    void imagesOpenAsThemselves()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, bitmap);
         CImageApp a;
         CFilePromptLog prompts;
-        const QString source = Fixture("shapes_rgb24.bmp");
-        const QByteArray before = ReadAll(source);
+        const QByteArray bytes = ReadAll(Fixture(name));
+        const QString path = a.Write(name, bytes);
+        CZandryDoc* pDoc = a.Open(path);
+        QVERIFY(pDoc);
+        QVERIFY(a.messages.isEmpty());
+        QCOMPARE(pDoc->GetTitle(), name);
+        QCOMPARE(a.app->GetRecentFileList()->Paths().value(0), QFileInfo(path).absoluteFilePath());
+        QVERIFY(!pDoc->IsModified());
+        QVERIFY(!pDoc->GetImagePalette());
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!expected.isNull());
+        QCOMPARE(Drawn(pDoc), expected);
+        if (bitmap)
+            QCOMPARE(BlockBytes(pDoc->GetDibBlock()).left(bytes.size() - 14), bytes.mid(14));
+
+        const QString saved = a.dir.filePath(QFileInfo(name).completeBaseName() + ".bmp");
+        if (!bitmap)
+            prompts.QueueAnswer(saved);
+        pDoc->SetModifiedFlag(true);
+        QVERIFY(pDoc->DoFileSave());
+        QCOMPARE(int(prompts.Requests().size()), bitmap ? 0 : 1);
+        if (!bitmap) {
+            QCOMPARE(prompts.Requests().front().initialName, saved);
+            QCOMPARE(ReadAll(path), bytes);
+            QCOMPARE(pDoc->GetPathName(), QFileInfo(saved).absoluteFilePath());
+        }
+        CZandryDoc* pAgain = a.Open(a.Write("again.bmp", ReadAll(saved)));
+        QVERIFY(pAgain);
+        QCOMPARE(Drawn(pAgain), expected);
+    }
+
+    // Threshold... in the menu: the grey levels zandry-measure reads, made
+    // two-valued at the chosen level as a new, modified document named
+    // after the image and the level; Cancel makes nothing.
+    void thresholdMakesTheTwoValuedImage()
+    {
+        CImageApp a;
+        const QString path = a.Write("shapes_rgb.png", ReadAll(Fixture("shapes_rgb.png")));
+        CZandryDoc* pDoc = a.Open(path);
+        QVERIFY(pDoc);
+        CZandryView* pView = CImageApp::ViewOf(pDoc);
+        WhenModal<CThresholdDlg>([](CThresholdDlg* d) { d->reject(); });
+        QVERIFY(!pView->OnThreshold(nullptr));
+        QCOMPARE(a.OpenWindows(), 1);
+
         WhenModal<CThresholdDlg>([](CThresholdDlg* d) {
             d->GetSlider()->setValue(159);
             d->accept();
         });
-        CZandryDoc* pDoc = a.Open(source);
-        QVERIFY(pDoc);
-        QVERIFY(a.messages.isEmpty());
-        QVERIFY(pDoc->GetPathName().isEmpty());
-        QCOMPARE(pDoc->GetTitle(), QStringLiteral("Image1"));
-        QVERIFY(pDoc->IsModified());
+        CZandryView* pTwoValued = pView->OnThreshold(nullptr);
+        QVERIFY(pTwoValued);
+        QCOMPARE(a.OpenWindows(), 2);
+        CZandryDoc* pNew = pTwoValued->GetDocument();
+        QCOMPARE(pNew->GetTitle(), QStringLiteral("shapes_rgb.png (level 159)"));
+        QVERIFY(pNew->IsModified());
+        QVERIFY(pNew->GetPathName().isEmpty());
         CGreyImage grey;
         std::string why;
-        QVERIFY(ImportGreyImage(source.toStdString(), &grey, &why));
+        QVERIFY(ImportGreyImage(path.toStdString(), &grey, &why));
         CGlobalHandle expected(DibFromThreshold(grey, 159, false));
-        QCOMPARE(BlockBytes(pDoc->GetDibBlock()), BlockBytes(expected.get()));
-        QVERIFY(a.app->GetRecentFileList()->Paths().isEmpty() ||
-                a.app->GetRecentFileList()->Paths().value(0) != QFileInfo(source).absoluteFilePath());
-
-        const QString saved = a.dir.filePath("particles.bmp");
-        prompts.QueueAnswer(saved);
-        QVERIFY(pDoc->DoFileSave());
-        QCOMPARE(int(prompts.Requests().size()), 1);
-        QVERIFY(!prompts.Requests().front().bOpen);
-        QCOMPARE(prompts.Requests().front().initialName, QStringLiteral("Image1.bmp"));
-        QCOMPARE(pDoc->GetPathName(), QFileInfo(saved).absoluteFilePath());
-        QVERIFY(!pDoc->IsModified());
-        QCOMPARE(ReadAll(source), before);
-        // The saved bitmap opens as an indexed image, as it is.
-        CZandryDoc* pAgain = a.Open(a.Write("again.bmp", ReadAll(saved)));
-        QVERIFY(pAgain);
-        QCOMPARE(BlockBytes(pAgain->GetDibBlock()).left(40 + 1024 + 40 * 29),
-                 BlockBytes(pDoc->GetDibBlock()).left(40 + 1024 + 40 * 29));
+        QCOMPARE(BlockBytes(pNew->GetDibBlock()), BlockBytes(expected.get()));
+        QCOMPARE(pTwoValued->m_nParticleColor, 255);
+        QCOMPARE(pTwoValued->GetTotalSize(), QSize(grey.width, grey.height));
     }
 
-    // Cancel opens nothing and says nothing; an image that cannot be read says why.
-    void cancelledOrUnreadableImagesOpenNothing()
+    // The clicked pixel is marked red in the dialog's preview.
+    void thresholdPreviewMarksTheClick()
+    {
+        CGreyImage grey;
+        grey.width = 40;
+        grey.height = 30;
+        grey.values.assign(size_t(40 * 30), 0);
+        CThresholdDlg dlg(grey);
+        dlg.MarkPixel(QPoint(10, 20));
+        const QImage preview = dlg.GetPreview().convertToFormat(QImage::Format_RGB32);
+        const int sx = 10 * preview.width() / 40, sy = 20 * preview.height() / 30;
+        QCOMPARE(preview.pixel(sx, sy), qRgb(255, 0, 0));
+        QCOMPARE(preview.pixel(sx + 3, sy), qRgb(255, 0, 0));
+        QCOMPARE(preview.pixel(sx + 3, sy + 3), qRgb(0, 0, 0));
+    }
+
+    // An image that cannot be read says why and opens nothing.
+    void unreadableImagesOpenNothing()
     {
         CImageApp a;
-        WhenModal<CThresholdDlg>([](CThresholdDlg* d) { d->reject(); });
-        QVERIFY(!a.Open(Fixture("shapes_grey16.tif")));
-        QVERIFY(a.messages.isEmpty());
-        QCOMPARE(a.OpenWindows(), 0);
         QVERIFY(!a.Open(Fixture("hostile_huge.png")));
         QCOMPARE(a.messages.size(), 1);
+        QVERIFY2(a.messages.front().startsWith("Couldn't load DIB\n\nhostile_huge.png: "),
+                 qPrintable(a.messages.front()));
         QVERIFY2(a.messages.front().contains("100000 x 100000"), qPrintable(a.messages.front()));
         QCOMPARE(a.OpenWindows(), 0);
     }

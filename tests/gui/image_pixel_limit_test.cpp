@@ -54,14 +54,13 @@ private slots:
         CImageApp a;
         QVERIFY(!a.Open(a.Write("bomb.bmp", RleBomb())));
         QCOMPARE(a.messages,
-                 (QStringList{"The image is too large to open: the image has 46340 x 46340 = 2147395600 pixels, "
-                              "more than the pixel limit (View > Options) of 1073741824 allows.",
-                              "Couldn't load DIB"}));
+                 (QStringList{"Couldn't load DIB\n\nbomb.bmp: the image has 46340 x 46340 = 2147395600 pixels, "
+                              "more than the pixel limit (View > Options) of 1073741824 allows."}));
         QCOMPARE(a.OpenWindows(), 0);
         a.messages.clear();
         QVERIFY(!a.Open(Fixture("bomb_16384.gif")));
         QCOMPARE(a.messages.size(), 1);
-        QVERIFY2(a.messages[0].startsWith("Couldn't load the image: the image has 16384 x 16383 = 268419072 pixels"),
+        QVERIFY2(a.messages[0].startsWith("Couldn't load DIB\n\nbomb_16384.gif: the image has 16384 x 16383 = 268419072 pixels"),
                  qPrintable(a.messages[0]));
         QVERIFY(a.messages[0].contains("the pixel limit (View > Options) of 1073741824"));
         QCOMPARE(a.OpenWindows(), 0);
@@ -75,7 +74,7 @@ private slots:
         const QByteArray picture = Bytes(SampleToBmpFile(MakeBlankImage(9, 6)));
         SetDesktopMaxPixels(53);
         QVERIFY(!a.Open(a.Write("small.bmp", picture)));
-        QCOMPARE(a.messages.value(0), QStringLiteral("The image is too large to open: the image has 9 x 6 = 54 pixels, "
+        QCOMPARE(a.messages.value(0), QStringLiteral("Couldn't load DIB\n\nsmall.bmp: the image has 9 x 6 = 54 pixels, "
                                                      "more than the pixel limit (View > Options) of 53 allows."));
         a.messages.clear();
         CZandryDoc* pPasted = a.Pasted(picture);

@@ -14,6 +14,7 @@
 #include "core/numerics/line_fit.h"
 #include "core/numerics/pending_ends.h"
 #include "core/render/format_fixed.h"
+#include "core/render/label_rule.h"
 #include "core/render/line_texts.h"
 #include "core/render/method_layout.h"
 
@@ -34,23 +35,57 @@ void AddText(CPrimitiveList* out, int32_t l, int32_t t, int32_t r, int32_t b, st
     out->emplace_back(PrimText{PAGERECT{l, t, r, b}, colour, std::move(text)});
 }
 
+// The tick labels of a page, in the label font, with the rule that keeps
+// them apart.
+struct LABELS {
+    PrimFont font;
+    CLabelRule rule;
+};
+
+void AddLabel(CPrimitiveList* out, LABELS* labels, int32_t l, int32_t t, int32_t r, int32_t b, std::string text,
+              CLabelRule::Keep keep)
+{
+    PrimText label{PAGERECT{l, t, r, b}, kBlack, std::move(text)};
+    if (labels->rule.Place(labels->font, &label, keep))
+        out->emplace_back(std::move(label));
+}
+
+// The captions beside the value axis and under the step axis.
+PrimText AxisCaption(const METHODLAYOUT& lay, const MeasuringMethod& method)
+{
+    return PrimText{PAGERECT{0, lay.y0 - lay.H / 2 - lay.hC / 2 - 1, lay.x0 - lay.W / 35,
+                             lay.y0 - lay.H / 2 + lay.hC / 2 + 1},
+                    kBlack, method.axisTitle};
+}
+
+PrimText StepCaption(const METHODLAYOUT& lay)
+{
+    return PrimText{PAGERECT{lay.rc.left, lay.rc.bottom - 4 - lay.hC, lay.rc.right, lay.rc.bottom - 4}, kBlack,
+                    "Step"};
+}
+
+PrimText PageTitle(const METHODLAYOUT& lay, const MeasuringMethod& method)
+{
+    return PrimText{PAGERECT{lay.x0, lay.rc.top + 2, lay.xR, lay.rc.bottom / 14}, kBlack, method.pageTitle};
+}
+
 void AddLine(CPrimitiveList* out, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     out->emplace_back(PrimLine{x0, y0, x1, y1, 1, kBlack});
 }
 
-void DrawValueTick(const METHODLAYOUT& lay, float t, CPrimitiveList* out)
+void DrawValueTick(const METHODLAYOUT& lay, float t, LABELS* labels, CPrimitiveList* out)
 {
     const int32_t y = MethodY(lay, std::log(static_cast<double>(t)));
     AddLine(out, lay.x0, y, lay.x0 - lay.W / 70, y);
     std::string label = FormatFixed(t, 0);
     label.pop_back(); // the decimal point
     const int32_t labelChars = 6; // as wide as "111222"
-    AddText(out, lay.x0 - lay.W / 60 - labelChars * lay.wL - 2, y - lay.hL / 2 - 2, lay.x0 - lay.W / 60,
-            y + lay.hL / 2 + 2, std::move(label));
+    AddLabel(out, labels, lay.x0 - lay.W / 60 - labelChars * lay.wL - 2, y - lay.hL / 2 - 2, lay.x0 - lay.W / 60,
+             y + lay.hL / 2 + 2, std::move(label), CLabelRule::Keep::right);
 }
 
-void DrawValueTicks(const METHODLAYOUT& lay, const MeasuringMethod& method, CPrimitiveList* out)
+void DrawValueTicks(const METHODLAYOUT& lay, const MeasuringMethod& method, LABELS* labels, CPrimitiveList* out)
 {
     if (!lay.bYScale)
         return;
@@ -62,12 +97,12 @@ void DrawValueTicks(const METHODLAYOUT& lay, const MeasuringMethod& method, CPri
             t = std::floor(lay.yBot);
         for (int n = 0; t <= lay.yTop && n < kMaxValueTicks; ++n, t += 1.0f)
             if (t >= lay.yBot)
-                DrawValueTick(lay, t, out);
+                DrawValueTick(lay, t, labels, out);
     } else {
         float t = 1.0f;
         for (int n = 0; t <= lay.yTop && std::isfinite(t) && n < kMaxValueTicks; ++n, t *= 10.0f)
             if (t >= lay.yBot)
-                DrawValueTick(lay, t, out);
+                DrawValueTick(lay, t, labels, out);
     }
 }
 
@@ -82,7 +117,7 @@ std::string MajorLabel(int32_t k)
     return std::to_string(k / 10) + "." + std::to_string(k % 10);
 }
 
-void DrawStepTicks(const GRAPHDATA& data, const METHODLAYOUT& lay, CPrimitiveList* out)
+void DrawStepTicks(const GRAPHDATA& data, const METHODLAYOUT& lay, LABELS* labels, CPrimitiveList* out)
 {
     if (!lay.bXScale)
         return;
@@ -97,7 +132,8 @@ void DrawStepTicks(const GRAPHDATA& data, const METHODLAYOUT& lay, CPrimitiveLis
             const int32_t x = MethodX(lay, data, t);
             AddLine(out, x, lay.y0, x, lay.y0 + lay.H / 50);
             const int32_t k = TruncCoord(static_cast<double>(10.0f) * t);
-            AddText(out, x - (3 * lay.wL) / 2 - 2, yL, x + (3 * lay.wL) / 2 + 2, yL + lay.hL, MajorLabel(k));
+            AddLabel(out, labels, x - (3 * lay.wL) / 2 - 2, yL, x + (3 * lay.wL) / 2 + 2, yL + lay.hL, MajorLabel(k),
+                     CLabelRule::Keep::centre);
         }
     }
     if (data.fMinStep < 0.1f) {
@@ -113,7 +149,8 @@ void DrawStepTicks(const GRAPHDATA& data, const METHODLAYOUT& lay, CPrimitiveLis
             labelled = true;
             std::string label = "0.0 ";
             label[3] = static_cast<char>('0' + TruncCoord(static_cast<double>(110.0f) * t) % 10);
-            AddText(out, x - (4 * lay.wL) / 2 - 2, yL, x + (4 * lay.wL) / 2 + 2, yL + lay.hL, std::move(label));
+            AddLabel(out, labels, x - (4 * lay.wL) / 2 - 2, yL, x + (4 * lay.wL) / 2 + 2, yL + lay.hL,
+                     std::move(label), CLabelRule::Keep::centre);
         }
     }
 }
@@ -181,21 +218,27 @@ CPrimitiveList DrawMethodPage(const GRAPHDATA& data, int nPage, const PAGESOURCE
     const PAGERECT rc = DrawPageFrame(source, &out);
     const METHODLAYOUT lay = LayoutMethodPage(data, nPage, rc);
 
-    out.emplace_back(MakeFont(lay.hT, lay.wT, false, FontFamily::swiss));
-    AddText(&out, lay.x0, rc.top + 2, lay.xR, rc.bottom / 14, method->pageTitle);
+    const PrimFont titleFont = MakeFont(lay.hT, lay.wT, false, FontFamily::swiss);
+    const PrimFont captionFont = MakeFont(lay.hC, lay.wC, true, FontFamily::modern);
+    LABELS labels{MakeFont(lay.hL, lay.wL, false, FontFamily::swiss), CLabelRule(rc)};
+    labels.rule.AddObstacle(titleFont, PageTitle(lay, *method));
+    labels.rule.AddObstacle(captionFont, AxisCaption(lay, *method));
+    labels.rule.AddObstacle(captionFont, StepCaption(lay));
+
+    out.emplace_back(titleFont);
+    out.emplace_back(PageTitle(lay, *method));
 
     AddLine(&out, lay.x0 - lay.W / 70, lay.y0, lay.xR, lay.y0);
     AddLine(&out, lay.x0, lay.y0 + lay.H / 50, lay.x0, lay.y0 - lay.H);
-    out.emplace_back(MakeFont(lay.hL, lay.wL, false, FontFamily::swiss));
+    out.emplace_back(labels.font);
 
-    DrawValueTicks(lay, *method, &out);
-    DrawStepTicks(data, lay, &out);
+    DrawValueTicks(lay, *method, &labels, &out);
+    DrawStepTicks(data, lay, &labels, &out);
     DrawMarks(data, nPage, lay, &out);
 
-    out.emplace_back(MakeFont(lay.hC, lay.wC, true, FontFamily::modern));
-    AddText(&out, 0, lay.y0 - lay.H / 2 - lay.hC / 2 - 1, lay.x0 - lay.W / 35, lay.y0 - lay.H / 2 + lay.hC / 2 + 1,
-            method->axisTitle);
-    AddText(&out, rc.left, rc.bottom - 4 - lay.hC, rc.right, rc.bottom - 4, "Step");
+    out.emplace_back(captionFont);
+    out.emplace_back(AxisCaption(lay, *method));
+    out.emplace_back(StepCaption(lay));
 
     DrawFittedLines(data, nPage, lay, &out);
     return out;

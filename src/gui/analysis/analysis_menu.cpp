@@ -43,6 +43,7 @@ std::unique_ptr<QMenu> LoadAnalysisMenu(QWidget* pParent)
     pMenu->addSeparator();
     add(ID_MEASUREMENT_LIMITS, "M&easurement limits...", false);
     add(ID_IMAGE_ATTRIBUTES, "&Image attributes...", false);
+    add(ID_THRESHOLD, "&Threshold...", false);
     return pMenu;
 }
 

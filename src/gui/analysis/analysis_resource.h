@@ -16,6 +16,7 @@ enum : unsigned {
     ID_HYBRID = 32778,
     ID_BOX_COUNT = 32779,
     ID_COVERING_SET = 32780,
+    ID_THRESHOLD = 32781, // an image without colour indexes made two-valued
 
     IDC_MIN_STEP = 104,
     IDC_MAX_STEP = 105,

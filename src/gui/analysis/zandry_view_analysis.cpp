@@ -1,6 +1,7 @@
 // The image view's analysis commands: context menu 105, arming, and the
 // click that turns into a measurement in a new graph document.
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,10 +17,12 @@
 #include "gui/analysis/analysis_messages.h"
 #include "gui/analysis/analysis_resource.h"
 #include "gui/analysis/attributes_dlg.h"
+#include "gui/analysis/border_hint.h"
 #include "gui/analysis/hand_cursor.h"
 #include "gui/analysis/limits_dlg.h"
 #include "gui/analysis/stage_progress_dlg.h"
 #include "gui/image/pixel_limit.h"
+#include "gui/framework/context_menu_key.h"
 #include "gui/framework/doc_template.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/status_text.h"
@@ -56,8 +59,22 @@ void CZandryView::mousePressEvent(QMouseEvent* event)
 
 void CZandryView::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The menu came with the right button's press already.
+    // The menu came with the right button's press already; one asked for
+    // from the keyboard opens where the keys put it.
     event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        OnRButtonDown(KeyboardMenuPoint(viewport()));
+}
+
+void CZandryView::keyPressEvent(QKeyEvent* event)
+{
+    // Menu 105 from the keyboard, as the right button opens it.
+    if (IsContextMenuKey(event)) {
+        event->accept();
+        OnRButtonDown(KeyboardMenuPoint(viewport()));
+        return;
+    }
+    CScrollView::keyPressEvent(event);
 }
 
 void CZandryView::OnRButtonDown(const QPoint& point)
@@ -71,6 +88,11 @@ void CZandryView::OnRButtonDown(const QPoint& point)
         std::unique_ptr<QMenu> pMenu = LoadAnalysisMenu(this);
         for (const MeasuringMethod& m : kMeasuringMethods)
             CheckMenuItem(*pMenu, MethodToggleCommand(m), this->*MethodChoice(m));
+        // Only an image without colour indexes has grey levels to threshold.
+        const CZandryDoc* pDoc = GetDocument();
+        const HGLOBAL hDib = pDoc ? pDoc->GetDibBlock() : nullptr;
+        if (QAction* pThreshold = FindMenuItem(*pMenu, ID_THRESHOLD))
+            pThreshold->setEnabled(hDib && !DibWhyNotIndexed(hDib).empty());
         nChosen = MenuItemID(pMenu->exec(ptScreen));
     }
     m_ptDialog = ptScreen;
@@ -94,6 +116,9 @@ void CZandryView::OnCommand(unsigned nID)
         break;
     case ID_IMAGE_ATTRIBUTES:
         OnImageAttributes();
+        break;
+    case ID_THRESHOLD:
+        OnThreshold(nullptr);
         break;
     default:
         break;
@@ -170,18 +195,31 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     SetStatusText(QString()); // what an earlier click said is over
     m_ptDialog = viewport()->mapToGlobal(point);
 
-    const QPoint scroll = GetScrollPosition();
-    const int32_t x = point.x() + scroll.x();
-    const int32_t yv = point.y() + scroll.y(); // display rows from the top
+    // The pixel the view shows there, at any zoom.
+    MeasurePixel(ImagePixelAtClient(point));
+}
+
+void CZandryView::MeasurePixel(const QPoint& pixel)
+{
+    const int32_t x = pixel.x();
+    const int32_t yv = pixel.y(); // display rows from the top
     CZandryDoc* pDoc = GetDocument();
     HGLOBAL hDib = pDoc ? pDoc->GetDibBlock() : nullptr;
 
     // Only a block the analysis can read is probed, by its own layout; any
     // other image is refused with its reason.
+    // An image without colour indexes is measured through a threshold: the
+    // two-valued image opens as a new document and the same pixel is
+    // measured in it.
     const std::string why = hDib ? DibWhyNotIndexed(hDib) : std::string();
+    const QSize size = pDoc ? pDoc->GetImageSize() : QSize();
+    if (!why.empty() && !QRect(QPoint(0, 0), size).contains(pixel)) {
+        SetStatusText(QStringLiteral("the click at %1,%2 is outside the image").arg(x).arg(yv));
+        return;
+    }
     if (!why.empty()) {
-        ShowMessageBox(nullptr, QString::fromStdString("This image cannot be measured: " + why + "."), QString(),
-                       MB_OK | MB_ICONINFORMATION);
+        if (CZandryView* pTwoValued = OnThreshold(&pixel))
+            pTwoValued->MeasurePixel(pixel);
         return;
     }
     int32_t v = -1;
@@ -232,14 +270,21 @@ void CZandryView::OnLButtonDown(const QPoint& point)
     analysis.SetMaxPixels(DesktopPixelBudget().maxPixels);
     BeginWaitCursor();
     const bool bRan = analysis.Run(&params, &data) != 0;
+    bool bOpened = false;
     if (bRan) {
         CDocument* pNew = m_pGraphTemplate ? m_pGraphTemplate->OpenDocumentFile(QString()) : nullptr;
         if (auto* pGraph = dynamic_cast<CGraphDoc*>(pNew))
-            pGraph->TakeGraphData(&data);
+            bOpened = pGraph->TakeGraphData(&data);
         else
             GraphDataFree(&data);
     }
     EndWaitCursor();
+    if (bOpened && pDoc) {
+        const QString hint = BorderHint(analysis.m_nMinX, analysis.m_nMinY, analysis.m_nMaxX, analysis.m_nMaxY,
+                                        pDoc->GetImageSize());
+        if (!hint.isEmpty())
+            SetStatusText(hint);
+    }
     if (!bRan)
         ShowMessageBox(nullptr, AnalysisRefusedText(analysis.GetFailure()), QString(), MB_OK | MB_ICONINFORMATION);
 }

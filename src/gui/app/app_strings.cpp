@@ -39,6 +39,10 @@ QString CommandPrompt(unsigned nID)
     case ID_EDIT_PASTE: return QStringLiteral("Insert Clipboard contents");
     case ID_VIEW_TOOLBAR: return QStringLiteral("Show or hide the toolbar");
     case ID_VIEW_STATUS_BAR: return QStringLiteral("Show or hide the status bar");
+    case ID_VIEW_ZOOM_IN: return QStringLiteral("Show the image larger");
+    case ID_VIEW_ZOOM_OUT: return QStringLiteral("Show the image smaller");
+    case ID_VIEW_ZOOM_ACTUAL: return QStringLiteral("Show the image pixel for pixel");
+    case ID_VIEW_ZOOM_FIT: return QStringLiteral("Show the whole image in its window");
     case ID_VIEW_OPTIONS: return QStringLiteral("Set the pixel limit images are opened, pasted and measured under");
     case ID_WINDOW_NEW: return QStringLiteral("Open another window for the active document");
     case ID_WINDOW_CASCADE: return QStringLiteral("Arrange windows so they overlap");

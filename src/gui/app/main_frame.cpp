@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <utility>
 
 #include "gui/app/app_strings.h"
 #include "gui/app/options_dlg.h"
@@ -77,7 +78,7 @@ bool CMainFrame::OnCreate()
     if (!m_pToolBar || !m_pStatusBar || !m_pFileMenu)
         return false;
     RouteCommands();
-    resize(800, 600);
+    RestorePlacement();
     UpdateCommandUI();
     return true;
 }
@@ -104,6 +105,11 @@ void CMainFrame::BuildMenus()
     MakeAction(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"))->setCheckable(true);
     MakeAction(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"))->setCheckable(true);
     MakeAction(ID_VIEW_OPTIONS, QStringLiteral("&Options..."));
+    MakeAction(ID_VIEW_ZOOM_IN, QStringLiteral("Zoom &In\tCtrl++"),
+               {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal)});
+    MakeAction(ID_VIEW_ZOOM_OUT, QStringLiteral("Zoom &Out\tCtrl+-"), {K(Qt::CTRL | Qt::Key_Minus)});
+    MakeAction(ID_VIEW_ZOOM_ACTUAL, QStringLiteral("&Actual Size\tCtrl+0"), {K(Qt::CTRL | Qt::Key_0)});
+    MakeAction(ID_VIEW_ZOOM_FIT, QStringLiteral("&Fit in Window"));
     MakeAction(ID_WINDOW_NEW, QStringLiteral("&New Window"));
     MakeAction(ID_WINDOW_CASCADE, QStringLiteral("&Cascade"));
     MakeAction(ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"));
@@ -138,6 +144,9 @@ void CMainFrame::BuildMenus()
     QMenu* pView = pBar->addMenu(QStringLiteral("&View"));
     pView->addAction(GetAction(ID_VIEW_TOOLBAR));
     pView->addAction(GetAction(ID_VIEW_STATUS_BAR));
+    m_pZoomSeparator = pView->addSeparator();
+    for (unsigned id : {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ACTUAL, ID_VIEW_ZOOM_FIT})
+        pView->addAction(GetAction(id));
     pView->addSeparator();
     pView->addAction(GetAction(ID_VIEW_OPTIONS));
 
@@ -259,6 +268,15 @@ void CMainFrame::RouteCommands()
     on(ID_VIEW_TOOLBAR, [this](bool checked) { m_pToolBar->setVisible(checked); });
     on(ID_VIEW_STATUS_BAR, [this](bool checked) { m_pStatusBar->setVisible(checked); });
     on(ID_VIEW_OPTIONS, [this] { RunOptionsDialog(this); });
+    const std::pair<unsigned, CView::ZoomCommand> zooms[] = {{ID_VIEW_ZOOM_IN, CView::ZoomCommand::in},
+                                                             {ID_VIEW_ZOOM_OUT, CView::ZoomCommand::out},
+                                                             {ID_VIEW_ZOOM_ACTUAL, CView::ZoomCommand::actualSize},
+                                                             {ID_VIEW_ZOOM_FIT, CView::ZoomCommand::fitInWindow}};
+    for (const auto& [nID, command] : zooms)
+        on(nID, [this, command = command] {
+            if (CView* pView = GetActiveView(); pView && pView->CanZoom())
+                pView->OnZoom(command);
+        });
     on(ID_WINDOW_NEW, [this] { OnWindowNew(); });
     on(ID_WINDOW_CASCADE, [this] { OnWindowCascade(); });
     on(ID_WINDOW_TILE_HORZ, [this] { OnWindowTile(); });
@@ -286,6 +304,11 @@ void CMainFrame::UpdateCommandUI()
     GetAction(ID_EDIT_CUT)->setEnabled(false);
     GetAction(ID_EDIT_COPY)->setEnabled(bDocument && pView->CanCopy());
     GetAction(ID_EDIT_PASTE)->setEnabled(bDocument && pView->CanPaste());
+    // The zoom items belong to the views that zoom (images).
+    const bool bZoom = bDocument && pView->CanZoom();
+    for (unsigned id : {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_ACTUAL, ID_VIEW_ZOOM_FIT})
+        GetAction(id)->setVisible(bZoom);
+    m_pZoomSeparator->setVisible(bZoom);
     GetAction(ID_VIEW_TOOLBAR)->setChecked(!m_pToolBar->isHidden());
     GetAction(ID_VIEW_STATUS_BAR)->setChecked(!m_pStatusBar->isHidden());
     UpdateRecentFileMenu();

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QRect>
 
 #include "gui/framework/mdi_frame_wnd.h"
 
@@ -36,6 +37,15 @@ public:
 
     void UpdateCommandUI() override;
 
+    // The main window's first place on a screen of this available area.
+    static QRect FirstPlacement(const QRect& available);
+    // The place saved in the profile, else the first place.
+    void RestorePlacement();
+    void SavePlacement() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QAction* MakeAction(unsigned nID, const QString& text, const QList<QKeySequence>& keys = {});
     void BuildMenus();
@@ -54,6 +64,7 @@ private:
     QMenu* m_pWindowMenu = nullptr;
     QAction* m_pRecentSeparator = nullptr; // the recent files go after it
     QAction* m_pWindowListSeparator = nullptr;
+    QAction* m_pZoomSeparator = nullptr;
     QList<QAction*> m_recentActions;
     QList<QAction*> m_windowActions;
 };

@@ -9,6 +9,10 @@ enum : unsigned {
     IDR_GRAPHTYPE = 4,  // graph documents: menu 4, icon 4, document string 4
     IDD_ABOUTBOX = 100,
     ID_VIEW_OPTIONS = 32800, // View > Options: the pixel limit
+    ID_VIEW_ZOOM_IN = 32801, // View > Zoom In .. Fit in Window: the image view's zoom
+    ID_VIEW_ZOOM_OUT = 32802,
+    ID_VIEW_ZOOM_ACTUAL = 32803,
+    ID_VIEW_ZOOM_FIT = 32804,
     AFX_IDS_APP_TITLE = 57344,
     AFX_IDS_IDLEMESSAGE = 57345,
 };

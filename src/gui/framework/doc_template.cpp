@@ -118,11 +118,17 @@ void CDocTemplate::InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDoc, boo
     if (!bMakeVisible)
         return;
     if (QMdiArea* pArea = pFrame->mdiArea()) {
-        // A new window fits its drawing, within the area left of its place.
-        const QSize area = pArea->viewport()->size() - QSize(pFrame->x(), pFrame->y()) - QSize(8, 8);
+        // A new window fits its drawing, within the area left of its place;
+        // one that does not fit there takes the whole area instead.
+        const QSize client = pArea->viewport()->size();
+        QSize area = client - QSize(pFrame->x(), pFrame->y()) - QSize(8, 8);
         QSize want = pFrame->sizeHint();
         if (CView* pView = pFrame->GetActiveView())
             want = pView->sizeHint() + (pFrame->size() - pFrame->contentsRect().size());
+        if (want.width() > area.width() || want.height() > area.height()) {
+            pFrame->move(0, 0);
+            area = client;
+        }
         pFrame->resize(want.boundedTo(area).expandedTo(QSize(160, 120)));
     }
     pFrame->show();

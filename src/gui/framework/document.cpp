@@ -1,8 +1,11 @@
 #include "gui/framework/document.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "gui/framework/command_ids.h"
 #include "gui/framework/doc_template.h"
@@ -10,6 +13,7 @@
 #include "gui/framework/mdi_child_wnd.h"
 #include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/message_box.h"
+#include "gui/framework/refusal_text.h"
 #include "gui/framework/view.h"
 #include "gui/framework/wait_cursor.h"
 #include "gui/framework/win_app.h"
@@ -161,6 +165,8 @@ bool CDocument::SaveModified()
 
 bool CDocument::DoFileSave()
 {
+    if (m_bPathIsSource)
+        return DoSave(QString());
     // A file that has gone read-only is saved under a new name.
     if (!m_strPathName.isEmpty()) {
         const QFileInfo info(m_strPathName);
@@ -175,6 +181,12 @@ bool CDocument::DoSave(const QString& pathName, bool bReplace)
     QString newName = pathName;
     if (newName.isEmpty()) {
         QString initial = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+        // The source's name with the document's own extension beside it.
+        if (m_bPathIsSource && m_pDocTemplate) {
+            const QFileInfo source(m_strPathName);
+            initial = source.dir().filePath(source.completeBaseName() +
+                                            m_pDocTemplate->GetDocString(CDocTemplate::filterExt));
+        }
         CWinApp* pApp = AfxGetApp();
         if (!pApp)
             return false;
@@ -185,10 +197,29 @@ bool CDocument::DoSave(const QString& pathName, bool bReplace)
     CWaitCursor wait;
     if (!OnSaveDocument(newName))
         return false;
-    if (bReplace)
+    if (bReplace) {
         SetPathName(newName);
+        m_bPathIsSource = false;
+    }
     return true;
 }
+
+namespace {
+
+// The cause in words: the system's text for a file error, no path (the
+// message names the file already).
+std::string ExceptionReason(const std::exception* e)
+{
+    if (!e)
+        return std::string();
+    if (dynamic_cast<const std::bad_alloc*>(e))
+        return "out of memory";
+    if (auto* pFileError = dynamic_cast<const CFileException*>(e))
+        return pFileError->m_lOsError != 0 ? std::strerror(pFileError->m_lOsError) : std::string();
+    return e->what();
+}
+
+} // namespace
 
 void CDocument::ReportSaveLoadException(const QString& pathName, const std::exception* e,
                                         bool bSaving, unsigned nIDPDefault)
@@ -200,6 +231,9 @@ void CDocument::ReportSaveLoadException(const QString& pathName, const std::exce
         prompt = FrameworkPrompt(nIDPDefault);
     if (prompt.isEmpty())
         prompt = FrameworkPrompt(bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
+    // A fallback prompt names neither the file nor the cause: both follow.
+    if (!dynamic_cast<const CFileException*>(e) || prompt == FrameworkPrompt(nIDPDefault))
+        prompt = RefusalText(prompt, pathName, ExceptionReason(e));
     AfxMessageBox(prompt, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -82,6 +82,10 @@ public:
     // Set by an OnOpenDocument that made a new document from the file rather
     // than opening it: it keeps a default title and no path.
     bool m_bOpenedUntitled = false;
+    // Set by an OnOpenDocument that read a file of a kind it does not save
+    // (a PNG read as an image): the file names and titles the document, but
+    // Save asks for a new name in the document's own kind, never writing it.
+    bool m_bPathIsSource = false;
 
 protected:
     // What became of a document file's read or write.

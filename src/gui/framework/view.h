@@ -50,6 +50,11 @@ public:
     virtual void OnEditCopy() {}
     virtual void OnEditPaste() {}
 
+    // View zoom commands, enabled when CanZoom.
+    enum class ZoomCommand { in, out, actualSize, fitInWindow };
+    virtual bool CanZoom() const { return false; }
+    virtual void OnZoom(ZoomCommand) {}
+
     // Printing.
     virtual bool OnPreparePrinting(CPrintInfo* pInfo); // default: DoPreparePrinting
     virtual void OnBeginPrinting(QPainter* pDC, CPrintInfo* pInfo);

@@ -4,6 +4,9 @@
 #include "core/graph/method_table.h"
 #include "core/platform/file.h"
 #include "gui/framework/command_ids.h"
+#include "gui/framework/framework_prompts.h"
+#include "gui/framework/message_box.h"
+#include "gui/framework/refusal_text.h"
 #include "gui/graph/graph_view.h"
 
 CGraphDoc::CGraphDoc()
@@ -66,12 +69,18 @@ bool CGraphDoc::OnNewDocument()
     return CDocument::OnNewDocument();
 }
 
+void CGraphDoc::ShowRefusal(const QString& path, const std::string& why)
+{
+    AfxMessageBox(RefusalText(FrameworkPrompt(AFX_IDP_FAILED_TO_OPEN_DOC), path, why), MB_OK | MB_ICONEXCLAMATION);
+}
+
 bool CGraphDoc::OnOpenDocument(const QString& path)
 {
+    std::string why;
     const FileOutcome outcome =
-        ReadDocumentFile(path, [this](CFile& file) { return GraphStreamRead(&m_graphData, file); });
+        ReadDocumentFile(path, [this, &why](CFile& file) { return GraphStreamRead(&m_graphData, file, &why); });
     if (outcome == FileOutcome::refused)
-        ReportSaveLoadException(path, nullptr, false, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ShowRefusal(path, why);
     return outcome == FileOutcome::done;
 }
 

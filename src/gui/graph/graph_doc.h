@@ -2,6 +2,8 @@
 // *.gra files as the graph stream, or taken over from an analysis.
 #pragma once
 
+#include <string>
+
 #include "gui/framework/document.h"
 #include "core/graph/graph_data.h"
 
@@ -27,6 +29,8 @@ public:
     // A stream that is short, lying or hostile opens nothing: "Failed to
     // open document.".
     bool OnOpenDocument(const QString& path) override;
+    // "Failed to open document.", then the file and why the stream was refused.
+    static void ShowRefusal(const QString& path, const std::string& why);
     // Written through a temporary file renamed over the target, so a failed
     // save leaves the old file as it was and the document modified.
     bool OnSaveDocument(const QString& path) override;

@@ -11,6 +11,7 @@
 #include "gui/graph/graph_doc.h"
 #include "gui/graph/graph_edit_dlg.h"
 #include "gui/graph/graph_status.h"
+#include "gui/framework/context_menu_key.h"
 #include "gui/graph/graph_view.h"
 
 void CGraphView::OnGraphEditor()
@@ -148,6 +149,12 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape && m_nPickState != 0) {
         OnCancelPick();
         event->accept();
+        return;
+    }
+    // Menu 118 from the keyboard, as the right button opens it.
+    if (IsContextMenuKey(event)) {
+        event->accept();
+        OnRButtonDown(KeyboardMenuPoint(this));
         return;
     }
     CView::keyPressEvent(event);

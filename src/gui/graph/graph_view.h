@@ -17,6 +17,8 @@ class QMenu;
 class CGraphView : public CView {
     Q_OBJECT
 public:
+    // A new window large enough for its page's texts to be read.
+    QSize sizeHint() const override { return QSize(720, 540); }
     CGraphView();
 
     CGraphDoc* GetDocument() const;

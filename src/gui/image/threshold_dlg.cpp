@@ -123,7 +123,7 @@ void CThresholdDlg::UpdatePreview()
         return;
     // Particles white on black, as the two-valued image will show them.
     QImage preview(m_sample.width, m_sample.height, QImage::Format_Indexed8);
-    preview.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    preview.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 0, 0)});
     const bool dark = GetDarkParticles();
     for (int y = 0; y < m_sample.height; ++y) {
         uchar* row = preview.scanLine(y);
@@ -131,8 +131,25 @@ void CThresholdDlg::UpdatePreview()
         for (int x = 0; x < m_sample.width; ++x)
             row[x] = (src[x] > level) != dark ? 1 : 0;
     }
+    // The clicked pixel: a red cross over it.
+    if (m_ptMark.x() >= 0 && m_grey.width > 0 && m_grey.height > 0) {
+        const int cx = int(int64_t(m_ptMark.x()) * m_sample.width / m_grey.width);
+        const int cy = int(int64_t(m_ptMark.y()) * m_sample.height / m_grey.height);
+        for (int d = -5; d <= 5; ++d) {
+            if (cx + d >= 0 && cx + d < m_sample.width && cy >= 0 && cy < m_sample.height)
+                preview.scanLine(cy)[cx + d] = 2;
+            if (cy + d >= 0 && cy + d < m_sample.height && cx >= 0 && cx < m_sample.width)
+                preview.scanLine(cy + d)[cx] = 2;
+        }
+    }
     m_preview = preview;
     m_pPreviewLabel->setPixmap(QPixmap::fromImage(preview));
+}
+
+void CThresholdDlg::MarkPixel(const QPoint& pixel)
+{
+    m_ptMark = pixel;
+    UpdatePreview();
 }
 
 QString CThresholdDlg::GetRuleText() const

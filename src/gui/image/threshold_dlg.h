@@ -4,6 +4,8 @@
 // pixels as particles.
 #pragma once
 
+#include <QPoint>
+
 #include <QDialog>
 #include <QImage>
 
@@ -30,6 +32,9 @@ public:
     // The two-colour preview as it is shown.
     QImage GetPreview() const { return m_preview; }
     QString GetRuleText() const;
+    // Marks an image pixel (column, row from the top) in the preview: the
+    // click the threshold is for.
+    void MarkPixel(const QPoint& pixel);
 
 private:
     void UpdatePreview();
@@ -47,4 +52,5 @@ private:
     QLabel* m_pRuleText;
     QCheckBox* m_pInvert;
     QLabel* m_pPreviewLabel;
+    QPoint m_ptMark{-1, -1};
 };

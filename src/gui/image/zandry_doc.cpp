@@ -1,12 +1,15 @@
 #include "gui/image/zandry_doc.h"
 
 #include <QFile>
+#include <QImageReader>
 
 #include "core/image/dib_file.h"
 #include "core/image/measurable_image.h"
 #include "core/platform/file.h"
 #include "gui/framework/message_box.h"
-#include "gui/image/desktop_image_hooks.h"
+#include "gui/framework/refusal_text.h"
+#include "gui/framework/wait_cursor.h"
+#include "gui/image/colour_block.h"
 #include "gui/image/dib_image.h"
 #include "gui/image/pixel_limit.h"
 
@@ -17,6 +20,12 @@ namespace {
 void ShowImageMessage(const char* text)
 {
     ShowMessageBox(nullptr, QString::fromLatin1(text), QString(), MB_OK | MB_ICONINFORMATION);
+}
+
+// The same message, followed by the file and the reader's reason.
+void ShowImageRefusal(const char* text, const QString& path, const std::string& why)
+{
+    ShowMessageBox(nullptr, RefusalText(QString::fromLatin1(text), path, why), QString(), MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -78,8 +87,9 @@ bool CZandryDoc::OnOpenDocument(const QString& path)
     // Before the kind is looked at: that look would open it.
     if (!CheckRegularFile(path))
         return false;
-    if (!IsIndexedBitmapFile(QFile::encodeName(path).toStdString()))
-        return OpenThresholded(path);
+    // A bitmap of any depth opens as itself; any other picture as what Qt reads.
+    if (!IsIndexedBitmapFile(QFile::encodeName(path).toStdString()) && !StartsAsBitmap(path))
+        return OpenPicture(path);
     const CPixelBudget budget = DesktopPixelBudget();
     std::string why;
     const FileOutcome outcome = ReadDocumentFile(path, [this, &budget, &why](CFile& file) {
@@ -94,44 +104,64 @@ bool CZandryDoc::OnOpenDocument(const QString& path)
         PrepareImage();
         return static_cast<bool>(m_hDibBlock);
     });
-    // An image over the limit says so, and how to let it in, before the
-    // usual refusal.
-    if (outcome == FileOutcome::refused && why.find(budget.limitName) != std::string::npos)
-        ShowMessageBox(nullptr, QStringLiteral("The image is too large to open: %1.").arg(QString::fromStdString(why)),
-                       QString(), MB_OK | MB_ICONINFORMATION);
     if (outcome == FileOutcome::refused)
-        ShowImageMessage("Couldn't load DIB");
+        ShowImageRefusal("Couldn't load DIB", path, why);
     return outcome == FileOutcome::done;
 }
 
-bool CZandryDoc::OpenThresholded(const QString& path)
+bool CZandryDoc::OpenPicture(const QString& path)
 {
-    CDesktopImageHooks hooks;
-    CMeasurableImage image =
-        ImportMeasurableImage(QFile::encodeName(path).toStdString(), nullptr, DesktopPixelBudget(), hooks);
-    switch (image.fault) {
-    case ImageLoadFault::none:
-    case ImageLoadFault::outOfMemory:
-        break;
-    case ImageLoadFault::noThreshold: // cancelled
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        // Held at once: the picture as read (up to 4 bytes a pixel), its
+        // 24-bit block and the copy the views draw (4).
+        constexpr unsigned kBytesPerPixel = 11;
+        const std::string over = PixelBudgetWhyNot(DesktopPixelBudget(), uint64_t(size.width()),
+                                                   uint64_t(size.height()), kBytesPerPixel);
+        if (!over.empty()) {
+            ShowImageRefusal("Couldn't load DIB", path, over);
+            return false;
+        }
+    }
+    QImage picture;
+    {
+        CWaitCursor wait;
+        picture = reader.read();
+    }
+    if (picture.isNull()) {
+        ShowImageRefusal("Couldn't load DIB", path, reader.errorString().toStdString());
         return false;
-    default:
-        ShowMessageBox(nullptr, QStringLiteral("Couldn't load the image: %1.").arg(QString::fromStdString(image.why)),
-                       QString(), MB_OK | MB_ICONINFORMATION);
+    }
+    QString why;
+    HGLOBAL hDib = DibOfColourImage(picture, &why);
+    if (!hDib) {
+        ShowImageRefusal("Couldn't load DIB", path, why.toStdString());
         return false;
     }
     DeleteContents();
-    ReplaceDibBlock(image.dib.release());
-    if (!m_hDibBlock) {
-        ShowImageMessage("Couldn't load DIB");
-        return false;
-    }
+    ReplaceDibBlock(hDib);
     PrepareImage();
-    // A new image: the file it came from is never written, so it has no
-    // name until it is saved as a bitmap.
-    m_bOpenedUntitled = true;
-    SetModifiedFlag(true);
+    // Titled by its file and in the recent files; saved only as a bitmap.
+    m_bPathIsSource = true;
+    SetModifiedFlag(false);
     return true;
+}
+
+bool CZandryDoc::StartsAsBitmap(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(2) == QByteArrayLiteral("BM");
+}
+
+std::string CZandryDoc::SaveRefusalReason() const
+{
+    if (!m_hDibBlock)
+        return "there is no image to save";
+    CGlobalLock lock(m_hDibBlock.get());
+    if (lock.get() && lock.size() >= 4 && !DibIsInfoHeader(lock.get()))
+        return "the image has an old core header, which bitmaps are not written with";
+    return std::string();
 }
 
 bool CZandryDoc::OnSaveDocument(const QString& path)
@@ -141,6 +171,6 @@ bool CZandryDoc::OnSaveDocument(const QString& path)
     // A refused save keeps the document modified: the image (a pasted one,
     // say) is not on disk.
     if (outcome == FileOutcome::refused)
-        ShowImageMessage("Couldn't save DIB");
+        ShowImageRefusal("Couldn't save DIB", path, SaveRefusalReason());
     return outcome == FileOutcome::done;
 }

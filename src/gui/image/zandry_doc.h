@@ -2,6 +2,8 @@
 // built from its colour table and its size in pixels.
 #pragma once
 
+#include <string>
+
 #include <QImage>
 #include <QSize>
 #include <memory>
@@ -41,9 +43,12 @@ public:
     bool OnSaveDocument(const QString& path) override;
 
 private:
-    // An image without colour indexes: the "Threshold" dialog, then the
-    // two-valued image as a new, untitled and modified document.
-    bool OpenThresholded(const QString& path);
+    // A picture Qt reads (PNG, TIFF, JPEG...): a document of its own holding
+    // it as a 24-bit image, titled by its file.
+    bool OpenPicture(const QString& path);
+    static bool StartsAsBitmap(const QString& path);
+    // Why the bitmap writer refuses the image (none of its own reasons).
+    std::string SaveRefusalReason() const;
 
     CGlobalHandle m_hDibBlock;
     std::unique_ptr<CPalette> m_pPalette;

@@ -11,8 +11,13 @@
 #include "gui/image/image_clipboard.h"
 #include "gui/image/image_print.h"
 #include "gui/image/zandry_doc.h"
+#include "gui/image/zoomed_drawing.h"
 
-CZandryView::CZandryView() = default;
+CZandryView::CZandryView()
+{
+    // The status bar follows the pointer over the image.
+    viewport()->setMouseTracking(true);
+}
 
 CZandryDoc* CZandryView::GetDocument() const
 {
@@ -29,6 +34,14 @@ void CZandryView::OnDraw(QPainter* pDC)
     // On screen pixel for pixel at the scrolled origin; on paper as large as
     // the printable area takes it, in proportion on the printer's own pixel aspect.
     QRect dest(QPoint(0, 0), size);
+    if (!IsPrinting(pDC) && !(m_zoom == CZoom{})) {
+        if (m_zoomSource.isNull())
+            m_zoomSource = DibDecodeImage(pDoc->GetDibBlock());
+        // The painter is already moved by the scroll position.
+        const QRect visible(GetScrollPosition(), viewport()->size());
+        pDC->drawImage(visible.topLeft(), ZoomedPart(m_zoomSource, m_zoom, visible));
+        return;
+    }
     if (IsPrinting(pDC)) {
         const ImagePageMetrics page{GetDeviceCaps(pDC, HORZRES), GetDeviceCaps(pDC, LOGPIXELSX),
                                     GetDeviceCaps(pDC, LOGPIXELSY), GetDeviceCaps(pDC, VERTRES)};
@@ -37,11 +50,17 @@ void CZandryView::OnDraw(QPainter* pDC)
     DibDraw(*pDC, dest, pDoc->GetDibBlock(), pDoc->GetDecodedImage());
 }
 
+void CZandryView::OnUpdate(CView* pSender, long lHint, QObject* pHint)
+{
+    m_zoomSource = QImage();
+    CScrollView::OnUpdate(pSender, lHint, pHint);
+}
+
 void CZandryView::OnInitialUpdate()
 {
     CScrollView::OnInitialUpdate();
     CZandryDoc* pDoc = GetDocument();
-    SetScrollSizes(MM_TEXT, pDoc ? pDoc->GetImageSize() : QSize(1, 1), sizeDefault, sizeDefault);
+    SetScrollSizes(MM_TEXT, pDoc ? ZoomedSize(pDoc->GetImageSize(), m_zoom) : QSize(1, 1), sizeDefault, sizeDefault);
 }
 
 bool CZandryView::OnPreparePrinting(CPrintInfo* pInfo)
@@ -97,6 +116,6 @@ void CZandryView::OnPasteImage()
     pDoc->SetModifiedFlag(true);
     // Only the pasting view gets the new range; a refused image leaves the
     // size, and so the range, the document had before.
-    SetScrollSizes(MM_TEXT, pDoc->GetImageSize(), sizeDefault, sizeDefault);
+    SetScrollSizes(MM_TEXT, ZoomedSize(pDoc->GetImageSize(), m_zoom), sizeDefault, sizeDefault);
     pDoc->UpdateAllViews(nullptr);
 }

@@ -3,10 +3,12 @@
 // Copy and Paste of the whole image.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <cstdint>
 
 #include "gui/framework/scroll_view.h"
+#include "gui/image/image_zoom.h"
 
 struct CAnalysisSettings;
 class CDocTemplate;
@@ -26,6 +28,8 @@ public:
 
     void OnDraw(QPainter* pDC) override;
     void OnInitialUpdate() override;
+    // The document changed: the zoomed drawing's copy of the image goes.
+    void OnUpdate(CView* pSender, long lHint, QObject* pHint) override;
 
     // The framework's print dialog (none for preview); no page count is set.
     bool OnPreparePrinting(CPrintInfo* pInfo) override;
@@ -38,6 +42,16 @@ public:
     bool CanPaste() const override { return OnUpdatePasteImage(); }
     void OnEditCopy() override { OnCopyImage(); }
     void OnEditPaste() override { OnPasteImage(); }
+
+    // Zoom: View > Zoom In, Zoom Out, Actual Size, Fit in Window, and
+    // Ctrl + wheel at the pointer.
+    bool CanZoom() const override { return true; }
+    void OnZoom(ZoomCommand command) override;
+    CZoom GetZoom() const { return m_zoom; }
+    // Keeps the image point under `anchor` (a client point) where it is.
+    void SetZoom(const CZoom& zoom, const QPoint& anchor);
+    // The image pixel (column from the left, row from the top) a client point shows.
+    QPoint ImagePixelAtClient(const QPoint& point) const;
 
     bool OnUpdateCopyImage() const;
     bool OnUpdatePasteImage() const;
@@ -78,6 +92,13 @@ public:
     void OnSetCursor();
     // Armed: probe, dialogs, the analysis and its graph document.
     void OnLButtonDown(const QPoint& point);
+    // The same for an image pixel (column, row from the top).
+    void MeasurePixel(const QPoint& pixel);
+    // An image without colour indexes made two-valued through the
+    // "Threshold" dialog (the clicked pixel marked, when there is one), as
+    // a new document titled "<name> (level N)"; its view, with this view's
+    // settings, or null when cancelled or refused.
+    CZandryView* OnThreshold(const QPoint* pClicked);
     // A command chosen in menu 105.
     void OnCommand(unsigned nID);
     // What this window's settings ask of an analysis.
@@ -85,8 +106,18 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The pixel under the pointer and its value, in the status bar.
+    void ShowPixelAt(const QPoint& point);
+
     CDocTemplate* m_pGraphTemplate = nullptr;
+    CZoom m_zoom;
+    QImage m_zoomSource; // the image top row first, made when a zoom first draws
+    QString m_pixelText; // the status text this view put up last
 };

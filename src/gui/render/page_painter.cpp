@@ -20,9 +20,23 @@ QColor Colour(const RGBCOLOR& c)
     return QColor(c.r, c.g, c.b);
 }
 
-QPen OneUnitPen()
+// On paper a device unit is a few hundredths of a millimetre: lines and
+// rings are drawn at least this wide there, while the screen keeps its
+// one-pixel lines.
+constexpr qreal kPaperMinLineMm = 0.25;
+
+qreal MinPenWidth(const QPainter* p)
 {
-    QPen pen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    const QPaintDevice* d = p->device();
+    if (!d || d->devType() != QInternal::Printer)
+        return 1.0;
+    return std::max(1.0, kPaperMinLineMm * d->logicalDpiX() / 25.4);
+}
+
+QPen OneUnitPen(const QPainter* p)
+{
+    const qreal w = MinPenWidth(p);
+    QPen pen(Qt::black, w, Qt::SolidLine, w > 1.0 ? Qt::SquareCap : Qt::FlatCap, Qt::MiterJoin);
     return pen;
 }
 
@@ -32,16 +46,18 @@ void PaintSheet(QPainter* p, const PrimSheet& s)
     const qreal h = qreal(s.rect.bottom) - s.rect.top - 1;
     if (w < 0 || h < 0)
         return;
-    p->setPen(OneUnitPen());
+    p->setPen(OneUnitPen(p));
     p->setBrush(Qt::white);
     p->drawRect(QRectF(s.rect.left + kHalf, s.rect.top + kHalf, w, h));
 }
 
 void PaintLine(QPainter* p, const PrimLine& l)
 {
-    const bool thin = l.nPenWidth <= 1;
+    const qreal minWidth = MinPenWidth(p);
+    const bool thin = l.nPenWidth <= 1 && minWidth <= 1.0;
     const qreal off = thin ? kHalf : 0.0;
-    QPen pen(Colour(l.colour), thin ? 1.0 : qreal(l.nPenWidth), Qt::SolidLine, thin ? Qt::FlatCap : Qt::RoundCap);
+    const qreal width = minWidth * std::max<int32_t>(l.nPenWidth, 1);
+    QPen pen(Colour(l.colour), thin ? 1.0 : width, Qt::SolidLine, thin ? Qt::FlatCap : Qt::RoundCap);
     p->setPen(pen);
     p->drawLine(QPointF(l.x0 + off, l.y0 + off), QPointF(l.x1 + off, l.y1 + off));
 }
@@ -55,7 +71,7 @@ void PaintRing(QPainter* p, int32_t x, int32_t y, int32_t r)
 
 void PaintMarkRings(QPainter* p, const PrimMark& m)
 {
-    p->setPen(OneUnitPen());
+    p->setPen(OneUnitPen(p));
     p->setBrush(Qt::white);
     PaintRing(p, m.x, m.y, m.r);
     PaintRing(p, m.x, m.y, m.q);
@@ -123,7 +139,7 @@ void PaintPolyline(QPainter* p, const PrimPolyline& line)
     poly.reserve(qsizetype(pts.size()) + 1);
     for (const DEVPOINT& pt : pts)
         poly.append(QPointF(pt.x + kHalf, pt.y + kHalf));
-    p->setPen(OneUnitPen());
+    p->setPen(OneUnitPen(p));
     p->setBrush(Qt::NoBrush);
     if (line.bClosed)
         p->drawPolygon(poly);
