@@ -30,6 +30,28 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The one graph the click opened, saved, against zandry-measure on the same
+// pixel with the given options: the same bytes.
+void SavedGraphEqualsCli(CTestApp& app, const QString& image, const QPoint& pixel, const QStringList& cliOptions)
+{
+    const std::vector<CGraphDoc*> graphs = GraphDocuments();
+    QCOMPARE(int(graphs.size()), 1);
+    const QString desktopFile = app.Path(QStringLiteral("desktop.gra"));
+    QVERIFY(graphs.front()->OnSaveDocument(desktopFile));
+
+    const QString cliFile = app.Path(QStringLiteral("cli.gra"));
+    QProcess cli;
+    cli.start(QStringLiteral(ZANDRY_MEASURE_PATH),
+              QStringList{image, QStringLiteral("--seed"), QStringLiteral("%1,%2").arg(pixel.x()).arg(pixel.y()),
+                          QStringLiteral("-o"), cliFile} +
+                  cliOptions);
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QByteArray desktopBytes = ReadAll(desktopFile);
+    QVERIFY(desktopBytes.size() > 74);
+    QCOMPARE(desktopBytes, ReadAll(cliFile));
+}
+
 } // namespace
 
 class AnalysisCliMatchTest : public QObject {
@@ -95,23 +117,7 @@ private slots:
         });
         ClickPixel(pView, pixel);
         QVERIFY(bLimitsShown);
-        const std::vector<CGraphDoc*> graphs = GraphDocuments();
-        QCOMPARE(int(graphs.size()), 1);
-        const QString desktopFile = app.Path(QStringLiteral("desktop.gra"));
-        QVERIFY(graphs.front()->OnSaveDocument(desktopFile));
-
-        const QString cliFile = app.Path(QStringLiteral("cli.gra"));
-        QProcess cli;
-        cli.start(QStringLiteral(ZANDRY_MEASURE_PATH),
-                  QStringList{image, QStringLiteral("--seed"), QStringLiteral("%1,%2").arg(pixel.x()).arg(pixel.y()),
-                              QStringLiteral("-o"), cliFile} +
-                      cliOptions);
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 0);
-
-        const QByteArray desktopBytes = ReadAll(desktopFile);
-        QVERIFY(desktopBytes.size() > 74);
-        QCOMPARE(desktopBytes, ReadAll(cliFile));
+        SavedGraphEqualsCli(app, image, pixel, cliOptions);
     }
 
     // An image without colour indexes: the armed click opens the threshold
@@ -158,21 +164,7 @@ private slots:
         });
         ClickPixel(pView, pixel);
         QVERIFY(bThresholdShown);
-        const std::vector<CGraphDoc*> graphs = GraphDocuments();
-        QCOMPARE(int(graphs.size()), 1);
-        const QString desktopFile = app.Path(QStringLiteral("desktop.gra"));
-        QVERIFY(graphs.front()->OnSaveDocument(desktopFile));
-
-        const QString cliFile = app.Path(QStringLiteral("cli.gra"));
-        QProcess cli;
-        cli.start(QStringLiteral(ZANDRY_MEASURE_PATH),
-                  QStringList{image, QStringLiteral("--seed"), QStringLiteral("%1,%2").arg(pixel.x()).arg(pixel.y()),
-                              QStringLiteral("--threshold"), QStringLiteral("otsu"), QStringLiteral("-o"), cliFile});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 0);
-        const QByteArray desktopBytes = ReadAll(desktopFile);
-        QVERIFY(desktopBytes.size() > 74);
-        QCOMPARE(desktopBytes, ReadAll(cliFile));
+        SavedGraphEqualsCli(app, image, pixel, {QStringLiteral("--threshold"), QStringLiteral("otsu")});
     }
 };
 
