@@ -1,5 +1,9 @@
 // Help: the user guide opens from Help Index, F1 and Using Help.
 #include <QAction>
+#include <QImage>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QTest>
 
@@ -12,6 +16,7 @@ class AppHelpTest : public QObject {
 private slots:
     void helpCommandsShowTheGuide_data();
     void helpCommandsShowTheGuide();
+    void guidePicturesAreInTheResources();
 };
 
 void AppHelpTest::helpCommandsShowTheGuide_data()
@@ -41,6 +46,25 @@ void AppHelpTest::helpCommandsShowTheGuide()
     // A second request reuses the one window.
     app.Frame()->GetAction(ID_HELP_INDEX)->trigger();
     QCOMPARE(app.Frame()->findChildren<CHelpWindow*>().size(), 1);
+}
+
+void AppHelpTest::guidePicturesAreInTheResources()
+{
+    CTestApp app;
+    app.Frame()->GetAction(ID_HELP_INDEX)->trigger();
+    QTextBrowser* pBrowser = app.Frame()->findChild<CHelpWindow*>("HelpWindow")->GetBrowser();
+    // Every picture the guide names must load, or the guide shows holes.
+    const QString html = pBrowser->toHtml();
+    QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
+    int n = 0;
+    for (auto it = img.globalMatch(html); it.hasNext(); ++n) {
+        const QString name = it.next().captured(1);
+        const QVariant picture = pBrowser->loadResource(QTextDocument::ImageResource, QUrl(name));
+        QVERIFY2(!picture.value<QImage>().isNull() || !picture.value<QPixmap>().isNull() ||
+                     !QImage::fromData(picture.toByteArray()).isNull(),
+                 qPrintable(name));
+    }
+    QVERIFY(n >= 6);
 }
 
 QTEST_MAIN(AppHelpTest)
