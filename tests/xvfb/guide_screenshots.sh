@@ -42,7 +42,7 @@ XDG_CONFIG_HOME=$work "$build/zandry" "$image" &
 pids+=($!)
 sleep 2
 main=$(xdotool search --name "ZANDRY Windows Application" | head -1)
-xdotool windowmove "$main" 0 0 windowsize "$main" 900 640
+xdotool windowmove "$main" 0 0 windowsize "$main" 600 440
 sleep 0.8
 
 # Geometry of a window on the screen (its client area): xwininfo gives the
@@ -92,13 +92,13 @@ xdotool key Return
 sleep 2
 
 # The graph window, maximised inside a larger main window.
-xdotool windowsize "$main" 1100 760
+xdotool windowsize "$main" 820 580
 sleep 0.6
 geometry "$main"
 mx=$X my=$Y
 xdotool mousemove $((mx + 100)) $((my + 61)) click --repeat 2 --delay 80 1
 sleep 0.8
-xdotool mousemove $((mx + 5)) $((my + 755))
+xdotool mousemove $((mx + 5)) $((my + 575))
 sleep 0.4
 shot guide-general "$main" 48
 
@@ -142,10 +142,10 @@ for f in 150 480 560 900; do
     xdotool mousemove $((vx + vw * f / 1000)) $((vy + vh * 2 / 3)) click 1
     sleep 0.6
 done
-xdotool mousemove $((mx + 5)) $((my + 755))
+xdotool mousemove $((mx + 5)) $((my + 575))
 sleep 0.4
 shot guide-two-lines "$main" 48
 page l
-xdotool mousemove $((mx + 5)) $((my + 755))
+xdotool mousemove $((mx + 5)) $((my + 575))
 sleep 0.4
 shot guide-local-dimensions "$main" 48
