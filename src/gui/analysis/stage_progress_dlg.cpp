@@ -87,6 +87,10 @@ void CStageProgressDlg::SetStagePos(int pos)
     // position between a stage's start and end waits for the next paint
     // when the bar was painted less than kStagePaintMs ago.
     const int shown = std::clamp(pos, m_barStage->minimum(), m_barStage->maximum());
+    // Most calls repeat the last position (a trace reports every move, long
+    // after its bar is full): those cost no clock reading and no paint.
+    if (shown == (m_nStagePending >= 0 ? m_nStagePending : m_barStage->value()))
+        return;
     const bool bEdge = shown == m_barStage->minimum() || shown == m_barStage->maximum();
     if (!bEdge && m_sinceStagePaint.isValid() && m_sinceStagePaint.elapsed() < kStagePaintMs) {
         m_nStagePending = shown;
