@@ -407,9 +407,11 @@ private slots:
         QTest::addColumn<bool>("landscape");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QRectF>("want"); // in points, from the page's bottom left
-        QTest::newRow("portrait, full width") << false << QSize(300, 200) << QRectF(0, 720 - 384, 576, 384);
-        QTest::newRow("landscape, full height") << true << QSize(300, 300) << QRectF(0, 0, 576, 576);
-        QTest::newRow("portrait, tall image") << false << QSize(100, 300) << QRectF(0, 0, 240, 720);
+        QTest::addColumn<bool>("trueColour"); // the picture as a 24-bit bitmap, opened as itself
+        QTest::newRow("portrait, full width") << false << QSize(300, 200) << QRectF(0, 720 - 384, 576, 384) << false;
+        QTest::newRow("landscape, full height") << true << QSize(300, 300) << QRectF(0, 0, 576, 576) << false;
+        QTest::newRow("portrait, tall image") << false << QSize(100, 300) << QRectF(0, 0, 240, 720) << false;
+        QTest::newRow("24-bit bitmap") << false << QSize(300, 200) << QRectF(0, 720 - 384, 576, 384) << true;
     }
 
     // Printing to a PDF printer: an 8 x 10 inch page without margins at 600
@@ -423,9 +425,11 @@ private slots:
         QFETCH(bool, landscape);
         QFETCH(QSize, size);
         QFETCH(QRectF, want);
+        QFETCH(bool, trueColour);
         CImageApp a;
         const CSampleImage pic = Picture(size.width(), size.height());
-        CZandryDoc* pDoc = a.Open("print.bmp", Bytes(SampleToBmpFile(pic)));
+        CZandryDoc* pDoc = a.Open("print.bmp", trueColour ? QtBmp(PictureImage(pic).convertToFormat(QImage::Format_RGB888))
+                                                          : Bytes(SampleToBmpFile(pic)));
         QVERIFY(pDoc);
 
         QPrinter printer(QPrinter::HighResolution);
