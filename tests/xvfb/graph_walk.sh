@@ -51,23 +51,7 @@ shot 0-opened
 xdotool mousemove 100 61 click --repeat 2 --delay 80 1
 sleep 0.7
 shot 1-general
-read -r vx vy vw vh < <(python3 - "$out/1-general.png" <<'EOF'
-import subprocess, sys
-data = subprocess.run(['convert', sys.argv[1], '-crop', '1400x950+0+0', '-colorspace', 'gray',
-                       '-depth', '8', 'pgm:-'], capture_output=True, check=True).stdout
-magic, dims, maxval, px = data.split(b'\n', 3)
-W, H = map(int, dims.split())
-dark = lambda x, y: px[y * W + x] < 64
-mid_y = H // 2
-left = next(x for x in range(W) if dark(x, mid_y))
-right = next(x for x in range(W - 1, -1, -1) if dark(x, mid_y))
-top = next(y for y in range(40, H) if dark(W // 2, y))
-bottom = top
-while bottom + 1 < H and dark(left, bottom + 1):
-    bottom += 1
-print(left - 2, top - 2, right + 5 - (left - 2), bottom + 5 - (top - 2))
-EOF
-)
+read -r vx vy vw vh < <(python3 "$(dirname "$0")/find_page_frame.py" "$out/1-general.png" 0 0 1400 950)
 echo "view at $vx,$vy, $vw x $vh"
 
 # Pages by the items' mnemonics: Hybrid, Box counting, Covering set.

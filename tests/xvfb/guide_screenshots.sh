@@ -106,25 +106,7 @@ shot guide-general "$main" 48
 # the right and bottom) to click on the plot.
 geometry "$main"
 import -window root "$work/screen.png"
-read -r vx vy vw vh < <(python3 - "$work/screen.png" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'EOF'
-import subprocess, sys
-shot, X, Y, W, H = sys.argv[1], *map(int, sys.argv[2:])
-data = subprocess.run(['convert', shot, '-crop', '%dx%d+%d+%d' % (W, H, X, Y), '+repage',
-                       '-colorspace', 'gray', '-depth', '8', 'pgm:-'],
-                      capture_output=True, check=True).stdout
-magic, dims, maxval, px = data.split(b'\n', 3)
-W, H = map(int, dims.split())
-dark = lambda x, y: px[y * W + x] < 64
-mid_y = H // 2
-left = next(x for x in range(W) if dark(x, mid_y))
-right = next(x for x in range(W - 1, -1, -1) if dark(x, mid_y))
-top = next(y for y in range(40, H) if dark(W // 2, y))
-bottom = top
-while bottom + 1 < H and dark(left, bottom + 1):
-    bottom += 1
-print(X + left - 2, Y + top - 2, right + 5 - (left - 2), bottom + 5 - (top - 2))
-EOF
-)
+read -r vx vy vw vh < <(python3 "$(dirname "$0")/find_page_frame.py" "$work/screen.png" "$X" "$Y" "$WIDTH" "$HEIGHT")
 cx=$((vx + vw / 2))
 cy=$((vy + vh / 3))
 page() { xdotool mousemove "$cx" "$cy" click 3; sleep 0.4; xdotool key "$1"; sleep 0.8; }

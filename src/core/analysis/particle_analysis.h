@@ -61,9 +61,6 @@ public:
     // The pixel limit the image was read under; the buffers that grow with
     // the particle stay within its budget (PixelBudgetContourPoints).
     void SetMaxPixels(uint64_t n) { m_nMaxPixels = n; }
-    // Grid origins the box methods take the smallest count over (1: the
-    // grid alone). Run sets it from the request.
-    void SetGridShifts(int n) { m_nGridShifts = n < 1 ? 1 : n; }
 
     // Where the next run's particle is expected to lie (absolute, inclusive),
     // such as its box from a census: the fill that selects it then costs
@@ -96,6 +93,9 @@ public:
     int32_t m_nMinY = 0;
 
 private:
+    // Grid origins the box methods take the smallest count over (1: the
+    // grid alone), from the request Run is given.
+    void SetGridShifts(int n) { m_nGridShifts = n < 1 ? 1 : n; }
     // ++m_nStagesDone and the general bar set from it.
     void StageDone();
     // Threads for a stage of about `work` elementary operations.
