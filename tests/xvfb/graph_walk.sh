@@ -41,7 +41,7 @@ dialog_geometry() {
     eval "$(xdotool getwindowgeometry --shell "$w")"
 }
 main=$(xdotool search --name "ZANDRY Windows Application" | head -1)
-xdotool windowsize "$main" 1400 950
+xdotool windowmove "$main" 0 0 windowsize "$main" 1400 950
 sleep 0.5
 shot 0-opened
 
@@ -58,12 +58,12 @@ echo "view at $vx,$vy, $vw x $vh"
 cx=$((vx + vw / 2))
 cy=$((vy + vh / 3))
 page() { xdotool mousemove "$cx" "$cy" click 3; sleep 0.4; xdotool key "$1"; sleep 0.8; }
-# In the open editor choose "2 lines" (its right column) and OK (at the left
-# of its lower row), then place both lines by four clicks on the page.
+# In the open editor choose "2 lines" (its first row, right) and OK (the middle
+# row, left; Suggest is the row below), then place both lines by four clicks.
 place_two_lines() {
-    xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT * 3 / 10)) click 1
+    xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT / 6)) click 1
     sleep 0.2
-    xdotool mousemove $((X + WIDTH * 27 / 100)) $((Y + HEIGHT * 2 / 3)) click 1
+    xdotool mousemove $((X + WIDTH * 27 / 100)) $((Y + HEIGHT / 2)) click 1
     sleep 0.4
     for f in 286 643 679 893; do
         xdotool mousemove $((vx + vw * f / 1000)) $((vy + vh * 2 / 3)) click 1
@@ -76,7 +76,7 @@ page c; shot 4-covering-set
 page b
 
 # The editor opens centred on the cursor: "2 lines" in its right column,
-# OK at the left of its lower row.
+# OK at the left of its middle row.
 page e
 dialog_geometry
 shot 5-editor
