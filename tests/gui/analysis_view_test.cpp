@@ -174,8 +174,7 @@ private slots:
         QCOMPARE(first.texts, texts);
         QCOMPARE(first.checked, (QList<bool>{false, false, false, true, true, true, false, false, false, false}));
         QVERIFY(!first.enabled[9]); // an indexed image has no grey levels to threshold
-        QVERIFY(!first.enabled[1]);
-        QVERIFY(first.enabled[0] && first.enabled[3] && first.enabled[8]);
+        QVERIFY(first.enabled[0] && first.enabled[1] && first.enabled[3] && first.enabled[8]);
         QCOMPARE(minText, QStringLiteral("0.0000"));
         QCOMPARE(maxText, QStringLiteral("0.5000"));
         QCOMPARE(stepsText, QStringLiteral("50"));

@@ -335,7 +335,7 @@ void FrameworkDocumentTest::openOffersEveryKind()
     QStringList expected;
     if (g_pImageTemplate)
         expected << "IMAGE Files (*.bmp)";
-    expected << "GRAPH Files (*.gra)";
+    expected << "GRAPH Files (*.gra)" << "RESULTS Files (*.csv)";
     QCOMPARE(request.filters.mid(0, expected.size()), expected);
     // Then every image Qt reads, and everything.
     QCOMPARE(request.filters.size(), expected.size() + 2);

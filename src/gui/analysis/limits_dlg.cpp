@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "core/analysis/limits_correction.h"
 #include "core/render/format_fixed.h"
@@ -27,6 +30,8 @@ CLimitsDlg::CLimitsDlg(QWidget* pParent)
     m_editMin = new QLineEdit(this);
     m_editMax = new QLineEdit(this);
     m_editSteps = new QLineEdit(this);
+    m_editMinPixels = new QLineEdit(this);
+    m_minPixelsRow = new QWidget(this);
     m_btnComputeArea = new QCheckBox(QStringLiteral("Compute Area"), this);
     m_btnLogSteps = new QCheckBox(QStringLiteral("Logarithmic steps"), this);
     m_btnDefault = new QCheckBox(QStringLiteral("Set as default"), this);
@@ -57,7 +62,18 @@ CLimitsDlg::CLimitsDlg(QWidget* pParent)
     pButtons->addWidget(m_btnCancel);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pEdits);
+    auto* pMinPixels = new QHBoxLayout(m_minPixelsRow);
+    pMinPixels->setContentsMargins(0, 0, 0, 0);
+    auto* pMinPixelsLabel = new QLabel(QStringLiteral("smallest &particle (pixels)"), m_minPixelsRow);
+    pMinPixelsLabel->setBuddy(m_editMinPixels);
+    m_editMinPixels->setParent(m_minPixelsRow);
+    m_editMinPixels->setFixedWidth(editWidth);
+    pMinPixels->addWidget(pMinPixelsLabel);
+    pMinPixels->addStretch();
+    pMinPixels->addWidget(m_editMinPixels);
+    m_minPixelsRow->hide();
     pLayout->addSpacing(6);
+    pLayout->addWidget(m_minPixelsRow);
     pLayout->addWidget(m_btnComputeArea);
     pLayout->addWidget(m_btnLogSteps);
     pLayout->addWidget(m_btnDefault);
@@ -67,7 +83,8 @@ CLimitsDlg::CLimitsDlg(QWidget* pParent)
     // Tab order follows the controls: the three edits, the boxes, the buttons.
     setTabOrder(m_editMin, m_editMax);
     setTabOrder(m_editMax, m_editSteps);
-    setTabOrder(m_editSteps, m_btnComputeArea);
+    setTabOrder(m_editSteps, m_editMinPixels);
+    setTabOrder(m_editMinPixels, m_btnComputeArea);
     setTabOrder(m_btnComputeArea, m_btnLogSteps);
     setTabOrder(m_btnLogSteps, m_btnDefault);
     setTabOrder(m_btnDefault, m_btnOK);
@@ -91,6 +108,13 @@ int CLimitsDlg::Prepare(int32_t* pComputeArea, float* pMinStep, float* pMaxStep,
     m_pLogSteps = pLogSteps;
     m_bLogSteps = pLogSteps ? *pLogSteps : 0;
     return 1;
+}
+
+void CLimitsDlg::AskMinPixels(int32_t* pMinPixels)
+{
+    m_pMinPixels = pMinPixels;
+    m_nMinPixels = *pMinPixels;
+    m_minPixelsRow->show();
 }
 
 int CLimitsDlg::DoModal()
@@ -118,6 +142,7 @@ int CLimitsDlg::ExchangeValues(bool bFromControls)
         m_btnDefault->setChecked(m_bDefault != 0);
         m_btnComputeArea->setChecked(m_bComputeArea != 0);
         m_btnLogSteps->setChecked(m_bLogSteps != 0);
+        m_editMinPixels->setText(QString::number(m_nMinPixels));
         return 1;
     }
     // A number is ASCII throughout, so the UTF-8 bytes read the same as the
@@ -130,6 +155,10 @@ int CLimitsDlg::ExchangeValues(bool bFromControls)
     m_bDefault = m_btnDefault->isChecked() ? 1 : 0;
     m_bComputeArea = m_btnComputeArea->isChecked() ? 1 : 0;
     m_bLogSteps = m_btnLogSteps->isChecked() ? 1 : 0;
+    if (m_pMinPixels) {
+        const long long n = std::strtoll(m_editMinPixels->text().toUtf8().constData(), nullptr, 10);
+        m_nMinPixels = int32_t(std::clamp<long long>(n, 0, INT32_MAX));
+    }
     return 1;
 }
 
@@ -144,6 +173,8 @@ void CLimitsDlg::OnOK()
         *m_pComputeArea = m_bComputeArea;
         if (m_pLogSteps)
             *m_pLogSteps = m_bLogSteps;
+        if (m_pMinPixels)
+            *m_pMinPixels = m_nMinPixels;
     }
     QDialog::accept();
 }

@@ -26,6 +26,9 @@ public:
 
     int Prepare(int32_t* pComputeArea, float* pMinStep, float* pMaxStep, int32_t* pSteps, int32_t* pDefault,
                 int x, int y, int32_t* pLogSteps = nullptr);
+    // For an analysis of all particles: also "smallest particle (pixels)",
+    // written back on OK (a negative or missing number reads as 0).
+    void AskMinPixels(int32_t* pMinPixels);
     // OnInitDialog, then the dialog until OK or Cancel: IDOK or IDCANCEL.
     int DoModal();
     bool OnInitDialog();
@@ -44,6 +47,10 @@ public:
     QLineEdit* m_editSteps;
     QLineEdit* m_editMax;
     QLineEdit* m_editMin;
+    QLineEdit* m_editMinPixels; // in m_minPixelsRow, shown only when asked for
+    QWidget* m_minPixelsRow;
+    int32_t* m_pMinPixels = nullptr;
+    int32_t m_nMinPixels = 0;
     float* m_pMinStep = nullptr;
     float m_fMinStep = 0;
     float* m_pMaxStep = nullptr;

@@ -20,6 +20,7 @@
 #include "gui/analysis/border_hint.h"
 #include "gui/analysis/hand_cursor.h"
 #include "gui/analysis/limits_dlg.h"
+#include "gui/analysis/particle_graph.h"
 #include "gui/analysis/stage_progress_dlg.h"
 #include "gui/image/pixel_limit.h"
 #include "gui/framework/context_menu_key.h"
@@ -93,6 +94,10 @@ void CZandryView::OnRButtonDown(const QPoint& point)
         const HGLOBAL hDib = pDoc ? pDoc->GetDibBlock() : nullptr;
         if (QAction* pThreshold = FindMenuItem(*pMenu, ID_THRESHOLD))
             pThreshold->setEnabled(hDib && !DibWhyNotIndexed(hDib).empty());
+        // Every particle of any image: one without colour indexes through
+        // the threshold first, as a click.
+        if (QAction* pAll = FindMenuItem(*pMenu, ID_ALL_PARTICLES))
+            pAll->setEnabled(hDib != nullptr);
         nChosen = MenuItemID(pMenu->exec(ptScreen));
     }
     m_ptDialog = ptScreen;
@@ -110,6 +115,9 @@ void CZandryView::OnCommand(unsigned nID)
     switch (nID) {
     case ID_SINGLE_PARTICLE:
         OnSingleParticle();
+        break;
+    case ID_ALL_PARTICLES:
+        OnAllParticles();
         break;
     case ID_MEASUREMENT_LIMITS:
         OnMeasurementLimits();
@@ -261,30 +269,12 @@ void CZandryView::MeasurePixel(const QPoint& pixel)
             return;
     }
 
-    ANALYSISPARAMS params = AnalysisRequest(GetAnalysisSettings(), hDib, x, r);
-
-    GRAPHDATA data;
-    GraphDataInit(&data);
-    CStageProgressDlg progress;
-    CParticleAnalysis analysis(&progress);
-    analysis.SetMaxPixels(DesktopPixelBudget().maxPixels);
-    BeginWaitCursor();
-    const bool bRan = analysis.Run(&params, &data) != 0;
-    bool bOpened = false;
-    if (bRan) {
-        CDocument* pNew = m_pGraphTemplate ? m_pGraphTemplate->OpenDocumentFile(QString()) : nullptr;
-        if (auto* pGraph = dynamic_cast<CGraphDoc*>(pNew))
-            bOpened = pGraph->TakeGraphData(&data);
-        else
-            GraphDataFree(&data);
-    }
-    EndWaitCursor();
-    if (bOpened && pDoc) {
-        const QString hint = BorderHint(analysis.m_nMinX, analysis.m_nMinY, analysis.m_nMaxX, analysis.m_nMaxY,
-                                        pDoc->GetImageSize());
+    const ANALYSISPARAMS params = AnalysisRequest(GetAnalysisSettings(), hDib, x, r);
+    const CMeasuredParticle measured = MeasureIntoGraph(params, m_pGraphTemplate);
+    if (measured.pGraph && pDoc) {
+        const QString hint =
+            BorderHint(measured.minX, measured.minY, measured.maxX, measured.maxY, pDoc->GetImageSize());
         if (!hint.isEmpty())
             SetStatusText(hint);
     }
-    if (!bRan)
-        ShowMessageBox(nullptr, AnalysisRefusedText(analysis.GetFailure()), QString(), MB_OK | MB_ICONINFORMATION);
 }

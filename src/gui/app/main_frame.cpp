@@ -313,6 +313,7 @@ void CMainFrame::UpdateCommandUI()
     GetAction(ID_VIEW_STATUS_BAR)->setChecked(!m_pStatusBar->isHidden());
     UpdateRecentFileMenu();
     UpdateWindowMenu();
+    UpdateDocumentMenu(bDocument ? pView : nullptr);
     if (m_pIndicators)
         m_pIndicators->Refresh();
 }
@@ -355,4 +356,16 @@ void CMainFrame::UpdateWindowMenu()
         if (!before.contains(pAction))
             m_windowActions.append(pAction);
     m_pWindowListSeparator->setVisible(!m_windowActions.isEmpty());
+}
+
+void CMainFrame::UpdateDocumentMenu(CView* pView)
+{
+    QMenu* pMenu = pView ? pView->GetDocumentMenu() : nullptr;
+    if (pMenu == m_pDocumentMenu)
+        return;
+    if (m_pDocumentMenu)
+        menuBar()->removeAction(m_pDocumentMenu->menuAction());
+    m_pDocumentMenu = pMenu;
+    if (pMenu)
+        menuBar()->insertMenu(m_pWindowMenu->menuAction(), pMenu);
 }

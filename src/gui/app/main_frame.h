@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 
 #include "gui/framework/mdi_frame_wnd.h"
@@ -16,6 +17,7 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class CStatusIndicators;
+class CView;
 
 class CMainFrame : public CMDIFrameWnd {
     Q_OBJECT
@@ -54,6 +56,8 @@ private:
     void RouteCommands();
     void UpdateRecentFileMenu();
     void UpdateWindowMenu();
+    // The active view's own menu, before the Window menu.
+    void UpdateDocumentMenu(CView* pView);
 
     QHash<unsigned, QAction*> m_actions;
     QToolBar* m_pToolBar = nullptr;
@@ -67,4 +71,5 @@ private:
     QAction* m_pZoomSeparator = nullptr;
     QList<QAction*> m_recentActions;
     QList<QAction*> m_windowActions;
+    QPointer<QMenu> m_pDocumentMenu; // the active view's, in the menu bar now
 };

@@ -17,6 +17,9 @@
 
 #include "gui/image/zandry_doc.h"
 #include "gui/image/zandry_view.h"
+#include "gui/results/results_doc.h"
+#include "gui/results/results_resource.h"
+#include "gui/results/results_view.h"
 
 CMultiDocTemplate* g_pGraphTemplate = nullptr;
 CMultiDocTemplate* g_pImageTemplate = nullptr;
@@ -40,6 +43,7 @@ CZandryApp::~CZandryApp()
     // The templates go with the application; nobody may reach them after.
     g_pGraphTemplate = nullptr;
     g_pImageTemplate = nullptr;
+    g_pResultsTemplate = nullptr;
 }
 
 namespace {
@@ -81,6 +85,12 @@ bool CZandryApp::InitInstance(const QStringList& args)
                                              CMultiDocTemplate::FactoryAs<CGraphView, CView>());
     g_pGraphTemplate->SetIcon(QIcon(QStringLiteral(":/icons/graph_doc.png")));
     AddDocTemplate(g_pGraphTemplate);
+    // The tables of all particles: saved as CSV, never made empty by File New.
+    g_pResultsTemplate = new CMultiDocTemplate(IDR_RESULTSTYPE, QString::fromLatin1(ResultsDocString()),
+                                               CMultiDocTemplate::FactoryAs<CResultsDoc, CDocument>(),
+                                               CMultiDocTemplate::FactoryAs<CResultsView, CView>());
+    g_pResultsTemplate->SetIcon(QIcon(QStringLiteral(":/icons/graph_doc.png")));
+    AddDocTemplate(g_pResultsTemplate);
     GetDocManager().SetOpenFilters({AllImagesFilter()});
 
     auto* pFrame = new CMainFrame;

@@ -49,6 +49,18 @@ CDocument* CDocManager::OnFileNew(QWidget* pParent)
 QString CDocManager::DoPromptFileName(QWidget* pParent, const QString& initialName, bool bOpen,
                                       CDocTemplate* pTemplate)
 {
+    const FilePromptRequest request = MakePromptRequest(pParent, initialName, bOpen, pTemplate);
+    QString ext = request.defaultSuffix;
+    QString path = PromptForFileName(request);
+    // A name typed without an extension gets the document's.
+    if (!bOpen && !path.isEmpty() && !ext.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + ext;
+    return path;
+}
+
+FilePromptRequest CDocManager::MakePromptRequest(QWidget* pParent, const QString& initialName, bool bOpen,
+                                                 CDocTemplate* pTemplate) const
+{
     FilePromptRequest request;
     request.pParent = pParent;
     request.bOpen = bOpen;
@@ -71,19 +83,17 @@ QString CDocManager::DoPromptFileName(QWidget* pParent, const QString& initialNa
         if (!ext.isEmpty() && !initialName.isEmpty() && QFileInfo(initialName).suffix().isEmpty())
             request.initialName = initialName + QLatin1Char('.') + ext;
     }
-    QString path = PromptForFileName(request);
-    // A name typed without an extension gets the document's.
-    if (!bOpen && !path.isEmpty() && !ext.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + ext;
-    return path;
+    return request;
 }
 
 CDocument* CDocManager::OnFileOpen(QWidget* pParent)
 {
-    const QString path = DoPromptFileName(pParent, QString(), true, nullptr);
-    if (path.isEmpty())
-        return nullptr;
-    return OpenDocumentFile(path);
+    CDocument* pLast = nullptr;
+    // A file that fails is reported by its document; the others still open.
+    for (const QString& path : PromptForFileNames(MakePromptRequest(pParent, QString(), true, nullptr)))
+        if (CDocument* pDoc = OpenDocumentFile(path))
+            pLast = pDoc;
+    return pLast;
 }
 
 CDocument* CDocManager::OpenDocumentFile(const QString& path)

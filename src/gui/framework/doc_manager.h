@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "gui/framework/file_prompt.h"
+
 class CDocTemplate;
 class CDocument;
 class QWidget;
@@ -24,7 +26,8 @@ public:
     // File New: with one template creates its document; with several asks
     // which kind in the "New" chooser. Null when cancelled or failed.
     CDocument* OnFileNew(QWidget* pParent);
-    // File Open: a file dialog with every filter; opens the chosen file.
+    // File Open: a file dialog with every filter; opens each file chosen,
+    // in order. The last document opened, or null.
     CDocument* OnFileOpen(QWidget* pParent);
     // Opens a path with the template whose extension matches (the first
     // template otherwise); activates it when already open.
@@ -35,6 +38,9 @@ public:
     // added to a name without one.
     QString DoPromptFileName(QWidget* pParent, const QString& initialName, bool bOpen,
                              CDocTemplate* pTemplate);
+    // The same request, as DoPromptFileName makes it.
+    FilePromptRequest MakePromptRequest(QWidget* pParent, const QString& initialName, bool bOpen,
+                                        CDocTemplate* pTemplate) const;
 
     // Asks to save every modified document; false when the user cancelled
     // or a save failed.

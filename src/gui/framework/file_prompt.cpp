@@ -16,7 +16,9 @@ QString RealFileDialog(const FilePromptRequest& request)
     QFileDialog dialog(request.pParent, request.caption);
     dialog.setNameFilters(request.filters);
     dialog.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(!request.bOpen      ? QFileDialog::AnyFile
+                       : request.bMultiple ? QFileDialog::ExistingFiles
+                                           : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.initialName.isEmpty()) {
         const QFileInfo info(request.initialName);
@@ -26,7 +28,7 @@ QString RealFileDialog(const FilePromptRequest& request)
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return request.bMultiple ? dialog.selectedFiles().join(QLatin1Char('\n')) : dialog.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -41,4 +43,11 @@ FilePromptHandler SetFilePromptHandler(FilePromptHandler handler)
 QString PromptForFileName(const FilePromptRequest& request)
 {
     return Handler() ? Handler()(request) : RealFileDialog(request);
+}
+
+QStringList PromptForFileNames(FilePromptRequest request)
+{
+    request.bMultiple = true;
+    const QString answer = PromptForFileName(request);
+    return answer.isEmpty() ? QStringList() : answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

@@ -19,12 +19,16 @@ struct FilePromptRequest {
     QStringList filters;     // "IMAGE Files (*.bmp)", ..., "All Files (*)"
     QString initialName;     // suggested file name or path
     QString defaultSuffix;   // "bmp": added to a saved name without one
+    bool bMultiple = false;  // Open: several files may be chosen at once
 };
 
-// Returns the chosen path, empty when cancelled.
+// Returns the chosen path, empty when cancelled; for a request of several
+// files, the paths one a line.
 using FilePromptHandler = std::function<QString(const FilePromptRequest&)>;
 
 // Replaces the handler (empty = the real file dialog); returns the old one.
 FilePromptHandler SetFilePromptHandler(FilePromptHandler handler);
 
 QString PromptForFileName(const FilePromptRequest& request);
+// Open with several files allowed: the chosen paths, none when cancelled.
+QStringList PromptForFileNames(FilePromptRequest request);

@@ -19,6 +19,7 @@
 
 class CDocument;
 class CMDIChildWnd;
+class QMenu;
 class QPainter;
 class QPrinter;
 
@@ -49,6 +50,10 @@ public:
     virtual bool CanPaste() const { return false; }
     virtual void OnEditCopy() {}
     virtual void OnEditPaste() {}
+
+    // A menu of the view's own, shown in the main window's menu bar while
+    // the view is active; none by default.
+    virtual QMenu* GetDocumentMenu() { return nullptr; }
 
     // View zoom commands, enabled when CanZoom.
     enum class ZoomCommand { in, out, actualSize, fitInWindow };

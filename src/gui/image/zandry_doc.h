@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QImage>
+#include <QObject>
 #include <QSize>
 #include <memory>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
 
+    // Goes with the document: a QPointer to it tells whoever keeps a pointer
+    // to the document (a results table) whether it is still open.
+    QObject* GetLifetime() { return &m_lifetime; }
+
 private:
     // A picture Qt reads (PNG, TIFF, JPEG...): a document of its own holding
     // it as a 24-bit image, titled by its file.
@@ -54,4 +59,5 @@ private:
     std::unique_ptr<CPalette> m_pPalette;
     QSize m_sizeImage{1, 1};
     QImage m_imageDecoded;
+    QObject m_lifetime;
 };

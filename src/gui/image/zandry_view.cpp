@@ -40,6 +40,7 @@ void CZandryView::OnDraw(QPainter* pDC)
         // The painter is already moved by the scroll position.
         const QRect visible(GetScrollPosition(), viewport()->size());
         pDC->drawImage(visible.topLeft(), ZoomedPart(m_zoomSource, m_zoom, visible));
+        DrawOutlines(pDC);
         return;
     }
     if (IsPrinting(pDC)) {
@@ -48,6 +49,41 @@ void CZandryView::OnDraw(QPainter* pDC)
         dest = ImagePrintRect(page, size.width(), size.height());
     }
     DibDraw(*pDC, dest, pDoc->GetDibBlock(), pDoc->GetDecodedImage());
+    if (!IsPrinting(pDC))
+        DrawOutlines(pDC);
+}
+
+void CZandryView::SetParticleOutlines(const void* pOwner, std::vector<QPolygonF> outlines)
+{
+    if (outlines.empty()) {
+        if (m_outlines.erase(pOwner) == 0)
+            return;
+    } else {
+        m_outlines[pOwner] = std::move(outlines);
+    }
+    viewport()->update();
+}
+
+void CZandryView::DrawOutlines(QPainter* pDC) const
+{
+    if (m_outlines.empty())
+        return;
+    pDC->save();
+    pDC->setRenderHint(QPainter::Antialiasing, false);
+    pDC->scale(m_zoom.Factor(), m_zoom.Factor());
+    // A light line on a wider dark one, the same screen width at any zoom,
+    // so that it shows on black and on white alike.
+    QPen under(QColor(0, 0, 0), 3);
+    under.setCosmetic(true);
+    QPen over(QColor(255, 64, 32), 1);
+    over.setCosmetic(true);
+    for (const QPen& pen : {under, over}) {
+        pDC->setPen(pen);
+        for (const auto& [pOwner, outlines] : m_outlines)
+            for (const QPolygonF& outline : outlines)
+                pDC->drawPolygon(outline);
+    }
+    pDC->restore();
 }
 
 void CZandryView::OnUpdate(CView* pSender, long lHint, QObject* pHint)

@@ -5,7 +5,10 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPolygonF>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "gui/framework/scroll_view.h"
 #include "gui/image/image_zoom.h"
@@ -103,6 +106,19 @@ public:
     void OnCommand(unsigned nID);
     // What this window's settings ask of an analysis.
     CAnalysisSettings GetAnalysisSettings() const;
+    // Particles smaller than this many pixels are left out of an analysis
+    // of all particles.
+    int32_t m_nMinPixels = 10;
+    // "Analysis of all particles": the dialogs, then every particle of the
+    // image measured on a worker thread into a results document
+    // (gui/results/zandry_view_all_particles.cpp).
+    void OnAllParticles();
+
+    // Outlines drawn over the image, in image pixels (x from the left, y from
+    // the top, pixel centres at .5), one set per owner; an empty set clears
+    // the owner's.
+    void SetParticleOutlines(const void* pOwner, std::vector<QPolygonF> outlines);
+    const std::map<const void*, std::vector<QPolygonF>>& GetParticleOutlines() const { return m_outlines; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -115,9 +131,11 @@ protected:
 private:
     // The pixel under the pointer and its value, in the status bar.
     void ShowPixelAt(const QPoint& point);
+    void DrawOutlines(QPainter* pDC) const;
 
     CDocTemplate* m_pGraphTemplate = nullptr;
     CZoom m_zoom;
     QImage m_zoomSource; // the image top row first, made when a zoom first draws
     QString m_pixelText; // the status text this view put up last
+    std::map<const void*, std::vector<QPolygonF>> m_outlines;
 };

@@ -1,0 +1,25 @@
+#include "gui/results/all_particles_options.h"
+
+#include "gui/image/pixel_limit.h"
+
+CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels)
+{
+    CMeasureOptions o;
+    o.all = true;
+    o.format = CMeasureOptions::csv;
+    o.haveFormat = true;
+    o.autoFit = true;
+    for (const MeasuringMethod& m : kMeasuringMethods)
+        o.methods[MethodIndex(m)] = settings.methods[MethodIndex(m)];
+    o.minStep = settings.minStep;
+    o.maxStep = settings.maxStep;
+    o.steps = settings.steps;
+    o.computeArea = settings.computeArea;
+    o.logSteps = settings.logSteps;
+    o.gridShifts = settings.gridShifts;
+    o.haveParticle = true;
+    o.particle = settings.particle;
+    o.minPixels = minPixels;
+    o.maxPixels = DesktopPixelBudget().maxPixels;
+    return o;
+}

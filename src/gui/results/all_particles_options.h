@@ -1,0 +1,12 @@
+// What an image view's settings ask of an analysis of all particles, as the
+// options of zandry-measure --all --format csv: the same methods, limits,
+// spacing, area, particle value and smallest particle, the suggested range
+// of every method (as --all without --fit), the desktop's pixel limit.
+#pragma once
+
+#include <cstdint>
+
+#include "cli_options.h"
+#include "core/analysis/analysis_request.h"
+
+CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels);

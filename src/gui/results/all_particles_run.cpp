@@ -1,0 +1,130 @@
+#include "gui/results/all_particles_run.h"
+
+#include <QFile>
+
+#include "core/image/dib.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/message_box.h"
+#include "gui/framework/status_text.h"
+#include "gui/framework/win_app.h"
+#include "gui/image/zandry_doc.h"
+#include "gui/results/batch_progress_dlg.h"
+#include "gui/results/results_doc.h"
+#include "gui/results/results_model.h"
+
+namespace {
+
+// How often the progress dialog is brought up to date.
+constexpr int kProgressMs = 100;
+
+// What the end of a run says in the status bar.
+QString SummaryText(const CBatchSummary& s, const CMeasureOptions& o)
+{
+    QString text = QStringLiteral("%1 %2 measured").arg(s.rows).arg(s.rows == 1 ? "particle" : "particles");
+    if (s.cancelled)
+        text += QStringLiteral(" before the analysis was cancelled");
+    if (s.skipped > 0)
+        text += QStringLiteral("; skipped %1 of fewer than %2 pixels").arg(s.skipped).arg(o.minPixels);
+    if (s.tooSmall > 0)
+        text += QStringLiteral("%1 %2 too small to measure").arg(s.skipped > 0 ? " and" : "; skipped").arg(s.tooSmall);
+    return text;
+}
+
+} // namespace
+
+CAllParticlesRun::CAllParticlesRun(QObject* pParent)
+    : QObject(pParent)
+{
+}
+
+CAllParticlesRun::~CAllParticlesRun()
+{
+    delete m_pProgress;
+}
+
+CAllParticlesRun* CAllParticlesRun::Start(CZandryDoc* pImage, const CMeasureOptions& options,
+                                          const CAnalysisSettings& settings, CDocTemplate* pGraphTemplate,
+                                          CResultsDoc* pInto)
+{
+    if (!pImage || !pImage->GetDibBlock())
+        return nullptr;
+    // The batch measures a copy of its own, and the table keeps another:
+    // the document may change or close meanwhile.
+    CBatchImage batchImage;
+    batchImage.dib.reset(DibDuplicate(pImage->GetDibBlock()));
+    auto image = std::make_unique<CResultsImage>();
+    image->dib.reset(DibDuplicate(pImage->GetDibBlock()));
+    if (!batchImage.dib || !image->dib) {
+        AfxMessageBox(QStringLiteral("Not enough memory to measure the image"), MB_OK | MB_ICONINFORMATION);
+        return nullptr;
+    }
+    // Named in the table as zandry-measure --all names the file it is given.
+    const QString name = pImage->GetPathName().isEmpty() ? pImage->GetTitle() : pImage->GetPathName();
+    batchImage.path = QFile::encodeName(name).toStdString();
+    image->name = batchImage.path;
+    image->height = pImage->GetImageSize().height();
+    image->pDoc = pImage;
+    image->docAlive = pImage->GetLifetime();
+
+    auto* pRun = new CAllParticlesRun(AfxGetMainWnd());
+    pRun->m_options = options;
+    pRun->m_settings = settings;
+    pRun->m_pGraphTemplate = pGraphTemplate;
+    pRun->m_pImage = std::move(image);
+    pRun->m_pInto = pInto;
+    if (pInto)
+        pRun->m_intoAlive = pInto->GetLifetime();
+    pRun->m_pProgress = new CBatchProgressDlg(AfxGetMainWnd());
+    connect(pRun->m_pProgress, &CBatchProgressDlg::cancelled, pRun, [pRun] { pRun->m_batch.Cancel(); });
+    pRun->m_pProgress->show();
+    connect(&pRun->m_timer, &QTimer::timeout, pRun,
+            [pRun] { pRun->m_pProgress->SetProgress(pRun->m_batch.Done(), pRun->m_batch.Found()); });
+    pRun->m_timer.start(kProgressMs);
+
+    std::vector<CBatchImage> images;
+    images.push_back(std::move(batchImage));
+    // The end comes back to this thread; a run already gone drops it.
+    pRun->m_batch.Start(options, std::move(images), [pRun] {
+        QMetaObject::invokeMethod(pRun, [pRun] { pRun->OnFinished(); }, Qt::QueuedConnection);
+    });
+    return pRun;
+}
+
+void CAllParticlesRun::OnFinished()
+{
+    m_timer.stop();
+    delete m_pProgress;
+    m_pProgress = nullptr;
+    const CBatchSummary summary = m_batch.Summary();
+    std::vector<CResultRow> rows = m_batch.TakeRows();
+    for (const std::string& error : m_batch.Errors())
+        AfxMessageBox(QString::fromStdString(error), MB_OK | MB_ICONINFORMATION);
+
+    CResultsDoc* pResults = m_intoAlive ? m_pInto : nullptr;
+    if (m_pInto && !pResults)
+        rows.clear(); // the table that asked is closed
+    if (!rows.empty() && !pResults && g_pResultsTemplate) {
+        pResults = dynamic_cast<CResultsDoc*>(g_pResultsTemplate->OpenDocumentFile(QString()));
+        if (pResults) {
+            pResults->SetMeasurement(m_options, m_settings);
+            pResults->SetGraphTemplate(m_pGraphTemplate);
+        }
+    }
+    if (pResults && !rows.empty()) {
+        const int image = pResults->AddImage(std::move(m_pImage));
+        for (CResultRow& row : rows)
+            row.image = image;
+        pResults->Model().AppendRows(std::move(rows));
+        pResults->SetModifiedFlag(true);
+        pResults->UpdateAllViews(nullptr);
+    }
+    if (summary.rows == 0 && !summary.anyFailed && !summary.cancelled)
+        AfxMessageBox(QStringLiteral("No particle of value %1 with at least %2 pixels was found")
+                          .arg(m_options.particle)
+                          .arg(m_options.minPixels),
+                      MB_OK | MB_ICONINFORMATION);
+    SetStatusText(SummaryText(summary, m_options));
+    emit ended(pResults);
+    deleteLater();
+}

@@ -1,0 +1,54 @@
+// One image's analysis of all particles on its way: a copy of its block
+// measured on the batch's thread, the progress dialog meanwhile, and at the
+// end its rows into a results document: a new one ("Results1", ...), or the
+// one that asked for the image (Add Image...). Owned by the main window
+// until it ends; the application never waits for it.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "cli_options.h"
+#include "core/analysis/analysis_request.h"
+#include "gui/results/batch_progress_dlg.h"
+#include "gui/results/batch_thread.h"
+
+class CDocTemplate;
+class CResultsDoc;
+class CResultsImage;
+class CZandryDoc;
+
+class CAllParticlesRun : public QObject {
+    Q_OBJECT
+public:
+    // Starts measuring the image document's block with the options (and,
+    // for a row measured again alone, the settings). `pInto` null: the rows
+    // open a new results document. Null when the block cannot be copied.
+    static CAllParticlesRun* Start(CZandryDoc* pImage, const CMeasureOptions& options,
+                                   const CAnalysisSettings& settings, CDocTemplate* pGraphTemplate,
+                                   CResultsDoc* pInto);
+    ~CAllParticlesRun() override;
+
+    CBatchProgressDlg* ProgressDialog() const { return m_pProgress; }
+    const CBatchThread& Batch() const { return m_batch; }
+
+signals:
+    // The rows are in their document (null when none was opened).
+    void ended(CResultsDoc* pResults);
+
+private:
+    CAllParticlesRun(QObject* pParent);
+    void OnFinished();
+
+    CBatchThread m_batch;
+    CMeasureOptions m_options;
+    CAnalysisSettings m_settings;
+    CDocTemplate* m_pGraphTemplate = nullptr;
+    std::unique_ptr<CResultsImage> m_pImage;
+    CResultsDoc* m_pInto = nullptr;
+    QPointer<QObject> m_intoAlive;
+    QPointer<CBatchProgressDlg> m_pProgress; // the main window may delete it first
+    QTimer m_timer;
+};

@@ -1,0 +1,52 @@
+// The batch of every particle (RunBatch, the one zandry-measure --all runs)
+// on a thread of its own, so that the user interface goes on while it
+// measures: progress and cancelling through atomics, the rows kept as the
+// table writer's records.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch_run.h"
+#include "gui/results/results_model.h"
+
+class CBatchThread {
+public:
+    CBatchThread() = default;
+    ~CBatchThread(); // cancels and waits for the thread
+    CBatchThread(const CBatchThread&) = delete;
+    CBatchThread& operator=(const CBatchThread&) = delete;
+
+    // Measures the images with the options; `finished` is called on the
+    // batch's thread once the rows are all kept.
+    void Start(const CMeasureOptions& options, std::vector<CBatchImage> images, std::function<void()> finished);
+    // Stops between particles; the particles measured are kept.
+    void Cancel() { m_cancel = true; }
+    bool CancelRequested() const { return m_cancel; }
+
+    size_t Done() const { return m_done; }
+    size_t Found() const { return m_found; }
+
+    // Once finished: the rows image by image in seed order (`image` is the
+    // index in the list given), the lines of the images that failed, and
+    // the run's summary.
+    std::vector<CResultRow> TakeRows();
+    std::vector<std::string> Errors() const;
+    CBatchSummary Summary() const;
+
+private:
+    class CSink;
+    void Run(CMeasureOptions options, std::vector<CBatchImage> images, std::function<void()> finished);
+
+    std::thread m_thread;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<size_t> m_done{0}, m_found{0};
+    mutable std::mutex m_mutex; // the three below
+    std::vector<CResultRow> m_rows;
+    std::vector<std::string> m_errors;
+    CBatchSummary m_summary;
+};

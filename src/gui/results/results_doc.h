@@ -1,0 +1,76 @@
+// The results document: the table of an analysis of all particles, one row
+// per particle of every image measured into it, saved as the CSV that
+// zandry-measure --all --format csv writes for the same images and settings.
+// It keeps what it measured (each image's block, the settings) so that a
+// row's particle can be outlined in its image and measured again alone.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli_options.h"
+#include "core/analysis/analysis_request.h"
+#include "core/platform/global_memory.h"
+#include "gui/framework/document.h"
+
+class CDocTemplate;
+class CResultsModel;
+class CZandryDoc;
+
+// The results template, made at start-up; the analyses open their tables
+// from it.
+extern CDocTemplate* g_pResultsTemplate;
+
+// One image measured into a table.
+struct CResultsImage {
+    std::string name;        // its file column
+    CGlobalHandle dib;       // a copy of the block measured, as the image document held it
+    int32_t height = 0;
+    CZandryDoc* pDoc = nullptr; // the image document it came from, while it is open
+    QPointer<QObject> docAlive; // (CZandryDoc::GetLifetime)
+    CZandryDoc* OpenDocument() const { return docAlive ? pDoc : nullptr; }
+};
+
+class CResultsDoc : public CDocument {
+public:
+    CResultsDoc();
+    ~CResultsDoc() override;
+
+    CResultsModel& Model() { return *m_pModel; }
+    const std::vector<std::unique_ptr<CResultsImage>>& Images() const { return m_images; }
+
+    // What every image of the table is measured with: the batch's options
+    // (their columns are the table's) and the request a click makes.
+    // Set with the first image; the header follows.
+    void SetMeasurement(const CMeasureOptions& options, const CAnalysisSettings& settings);
+    bool HasMeasurement() const { return m_bMeasured; }
+    const CMeasureOptions& Options() const { return m_options; }
+    const CAnalysisSettings& Settings() const { return m_settings; }
+    // Takes a measured image; its index for the rows.
+    int AddImage(std::unique_ptr<CResultsImage> image);
+
+    // The graph template a row's particle opens its graph from.
+    void SetGraphTemplate(CDocTemplate* pTemplate) { m_pGraphTemplate = pTemplate; }
+    CDocTemplate* GetGraphTemplate() const { return m_pGraphTemplate; }
+
+    // Goes with the document (see CZandryDoc::GetLifetime).
+    QObject* GetLifetime() { return &m_lifetime; }
+
+    bool OnNewDocument() override;
+    // A table saved before: its rows, without their images (nothing to
+    // outline or measure again).
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+
+private:
+    std::unique_ptr<CResultsModel> m_pModel;
+    std::vector<std::unique_ptr<CResultsImage>> m_images;
+    CMeasureOptions m_options;
+    CAnalysisSettings m_settings;
+    bool m_bMeasured = false;
+    CDocTemplate* m_pGraphTemplate = nullptr;
+    QObject m_lifetime;
+};

@@ -1,0 +1,230 @@
+#include "gui/results/results_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <map>
+
+#include "gui/analysis/particle_graph.h"
+#include "gui/framework/status_text.h"
+#include "gui/framework/wait_cursor.h"
+#include "gui/image/zandry_doc.h"
+#include "gui/image/zandry_view.h"
+#include "gui/results/add_image_dlg.h"
+#include "gui/results/all_particles_run.h"
+#include "gui/results/particle_outline.h"
+#include "gui/results/results_doc.h"
+#include "gui/results/results_model.h"
+#include "gui/results/results_resource.h"
+#include "gui/results/results_sort.h"
+
+namespace {
+
+// The table's own keys: Copy goes to the view's, as Edit Copy does.
+class CResultsTable : public QTableView {
+public:
+    CResultsTable(CResultsView* pView) : QTableView(pView), m_pView(pView) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            m_pView->OnEditCopy();
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        m_pView->GetDocumentMenu()->exec(event->globalPos());
+        event->accept();
+    }
+
+private:
+    CResultsView* m_pView;
+};
+
+} // namespace
+
+CResultsView::CResultsView()
+    : m_pTable(new CResultsTable(this))
+    , m_pSort(new CResultsSort(this))
+    , m_pMenu(new QMenu(QStringLiteral("&Results"), this))
+{
+    m_pTable->setObjectName(QStringLiteral("ResultsTable"));
+    m_pTable->setSortingEnabled(true);
+    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pTable->setWordWrap(false);
+    // Rows of one height, and columns sized from the first rows only, so
+    // that thousands of rows scroll and fill at once.
+    m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->verticalHeader()->setDefaultSectionSize(m_pTable->fontMetrics().height() + 6);
+    m_pTable->horizontalHeader()->setResizeContentsPrecision(64);
+    m_pTable->horizontalHeader()->setSortIndicatorShown(true);
+    m_pTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(m_pTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            OpenRowGraph(m_pSort->mapToSource(index).row());
+    });
+    setFocusProxy(m_pTable);
+
+    QAction* pAdd = m_pMenu->addAction(QStringLiteral("Add &Image..."));
+    pAdd->setData(ID_RESULTS_ADD_IMAGE);
+    pAdd->setStatusTip(QStringLiteral("Measure every particle of another image into this table"));
+    connect(pAdd, &QAction::triggered, this, [this] { OnAddImage(); });
+    QAction* pCopy = m_pMenu->addAction(QStringLiteral("&Copy Rows"));
+    pCopy->setStatusTip(QStringLiteral("Copy the selected rows with the header, tab-separated"));
+    connect(pCopy, &QAction::triggered, this, [this] { OnEditCopy(); });
+    QAction* pAll = m_pMenu->addAction(QStringLiteral("Select &All Rows"));
+    pAll->setData(ID_RESULTS_SELECT_ALL);
+    connect(pAll, &QAction::triggered, m_pTable, &QTableView::selectAll);
+}
+
+CResultsView::~CResultsView()
+{
+    ClearOutlines();
+}
+
+CResultsDoc* CResultsView::GetDocument() const
+{
+    return static_cast<CResultsDoc*>(CView::GetDocument());
+}
+
+void CResultsView::OnDraw(QPainter*) {}
+
+void CResultsView::OnInitialUpdate()
+{
+    if (CResultsDoc* pDoc = GetDocument()) {
+        m_pSort->setSourceModel(&pDoc->Model());
+        m_pTable->setModel(m_pSort);
+        connect(m_pTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { UpdateOutlines(); });
+    }
+    CView::OnInitialUpdate();
+}
+
+void CResultsView::OnUpdate(CView* pSender, long lHint, QObject* pHint)
+{
+    // New rows: the columns fit what they hold.
+    m_pTable->resizeColumnsToContents();
+    CView::OnUpdate(pSender, lHint, pHint);
+}
+
+bool CResultsView::OnPreparePrinting(CPrintInfo*)
+{
+    SetStatusText(QStringLiteral("A results table is saved (File > Save) or copied, not printed"));
+    return false;
+}
+
+void CResultsView::resizeEvent(QResizeEvent* event)
+{
+    CView::resizeEvent(event);
+    m_pTable->setGeometry(rect());
+}
+
+std::vector<int> CResultsView::SelectedRows() const
+{
+    std::vector<int> rows;
+    if (!m_pTable->selectionModel())
+        return rows;
+    QModelIndexList shown = m_pTable->selectionModel()->selectedRows();
+    std::sort(shown.begin(), shown.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : shown)
+        rows.push_back(m_pSort->mapToSource(index).row());
+    return rows;
+}
+
+bool CResultsView::CanCopy() const
+{
+    return !SelectedRows().empty();
+}
+
+void CResultsView::OnEditCopy()
+{
+    CResultsDoc* pDoc = GetDocument();
+    const std::vector<int> rows = SelectedRows();
+    if (!pDoc || rows.empty())
+        return;
+    auto* pData = new QMimeData;
+    pData->setText(pDoc->Model().TabText(rows));
+    QApplication::clipboard()->setMimeData(pData);
+}
+
+void CResultsView::OpenRowGraph(int row)
+{
+    CResultsDoc* pDoc = GetDocument();
+    if (!pDoc || row < 0 || row >= int(pDoc->Model().Rows().size()))
+        return;
+    const CResultRow& r = pDoc->Model().Rows()[size_t(row)];
+    if (r.image < 0 || r.image >= int(pDoc->Images().size())) {
+        SetStatusText(QStringLiteral("This table was read from a file: its particles can be measured again from "
+                                     "their image only"));
+        return;
+    }
+    const CResultsImage& image = *pDoc->Images()[size_t(r.image)];
+    // The request a click on the particle's seed makes, on the very block
+    // the row was measured in.
+    const ANALYSISPARAMS params =
+        AnalysisRequest(pDoc->Settings(), image.dib.get(), r.seedX, image.height - 1 - r.seedY);
+    MeasureIntoGraph(params, pDoc->GetGraphTemplate());
+}
+
+void CResultsView::UpdateOutlines()
+{
+    CResultsDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    // Per image document still open: the outlines of its selected rows.
+    std::map<CZandryDoc*, std::vector<QPolygonF>> outlines;
+    {
+        CWaitCursor wait;
+        for (int row : SelectedRows()) {
+            CResultRow& r = pDoc->Model().Row(row);
+            if (r.image < 0 || r.image >= int(pDoc->Images().size()))
+                continue;
+            const CResultsImage& image = *pDoc->Images()[size_t(r.image)];
+            CZandryDoc* pImage = image.OpenDocument();
+            if (!pImage)
+                continue;
+            if (!r.outline)
+                r.outline = ParticleOutline(image.dib.get(), image.height, pDoc->Settings(), r);
+            if (!r.outline->isEmpty())
+                outlines[pImage].push_back(*r.outline);
+        }
+    }
+    ClearOutlines();
+    for (auto& [pImage, polygons] : outlines)
+        for (CView* pView : pImage->GetViews())
+            if (auto* pImageView = dynamic_cast<CZandryView*>(pView)) {
+                pImageView->SetParticleOutlines(this, polygons);
+                m_outlined.emplace_back(pImageView);
+            }
+}
+
+void CResultsView::ClearOutlines()
+{
+    for (const QPointer<CZandryView>& pView : m_outlined)
+        if (pView)
+            pView->SetParticleOutlines(this, {});
+    m_outlined.clear();
+}
+
+void CResultsView::OnAddImage()
+{
+    CResultsDoc* pDoc = GetDocument();
+    if (!pDoc || !pDoc->HasMeasurement()) {
+        SetStatusText(QStringLiteral("A table read from a file takes no more images"));
+        return;
+    }
+    CZandryDoc* pImage = ChooseImageToAdd(this);
+    if (!pImage)
+        return;
+    CAllParticlesRun::Start(pImage, pDoc->Options(), pDoc->Settings(), pDoc->GetGraphTemplate(), pDoc);
+}

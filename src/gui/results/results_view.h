@@ -1,0 +1,59 @@
+// The results view: the table of a results document in a sortable table
+// (numbers by value), particles touching the border tinted. Selecting rows
+// outlines their particles in the image views they came from; a double
+// click on a row opens that particle's graph, as a click on it in the image
+// would. Edit Copy copies the selected rows with the header, tab-separated.
+#pragma once
+
+#include <QPointer>
+#include <QTableView>
+#include <set>
+
+#include "gui/framework/view.h"
+
+class CResultsDoc;
+class CResultsSort;
+class CZandryView;
+class QMenu;
+
+class CResultsView : public CView {
+    Q_OBJECT
+public:
+    CResultsView();
+    ~CResultsView() override; // the outlines go
+
+    CResultsDoc* GetDocument() const;
+    QTableView* Table() const { return m_pTable; }
+    CResultsSort* Sorted() const { return m_pSort; }
+
+    void OnDraw(QPainter* pDC) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, long lHint, QObject* pHint) override;
+    // A table is saved or copied; it prints nothing.
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+
+    bool CanCopy() const override;
+    void OnEditCopy() override;
+    QMenu* GetDocumentMenu() override { return m_pMenu; }
+
+    // The document's rows (model rows) selected, in the order shown.
+    std::vector<int> SelectedRows() const;
+    // The particle of the model row in a new graph document.
+    void OpenRowGraph(int row);
+    // Results > Add Image...: another open image, or a file, measured with
+    // the table's settings into the table.
+    void OnAddImage();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateOutlines();
+    void ClearOutlines();
+
+    QTableView* m_pTable;
+    CResultsSort* m_pSort;
+    QMenu* m_pMenu;
+    // The image views outlined now.
+    std::vector<QPointer<CZandryView>> m_outlined;
+};
