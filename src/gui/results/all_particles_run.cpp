@@ -47,6 +47,16 @@ CAllParticlesRun* CAllParticlesRun::Start(CZandryDoc* pImage, const CMeasureOpti
                                           const CAnalysisSettings& settings, CDocTemplate* pGraphTemplate,
                                           CResultsDoc* pInto)
 {
+    CAllParticlesRun* pRun = Prepare(pImage, options, settings, pGraphTemplate, pInto);
+    if (pRun)
+        pRun->Begin();
+    return pRun;
+}
+
+CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CMeasureOptions& options,
+                                            const CAnalysisSettings& settings, CDocTemplate* pGraphTemplate,
+                                            CResultsDoc* pInto)
+{
     if (!pImage || !pImage->GetDibBlock())
         return nullptr;
     // The batch measures a copy of its own, and the table keeps another:
@@ -75,20 +85,27 @@ CAllParticlesRun* CAllParticlesRun::Start(CZandryDoc* pImage, const CMeasureOpti
     pRun->m_pInto = pInto;
     if (pInto)
         pRun->m_intoAlive = pInto->GetLifetime();
-    pRun->m_pProgress = new CBatchProgressDlg(AfxGetMainWnd());
-    connect(pRun->m_pProgress, &CBatchProgressDlg::cancelled, pRun, [pRun] { pRun->m_batch.Cancel(); });
-    pRun->m_pProgress->show();
-    connect(&pRun->m_timer, &QTimer::timeout, pRun,
-            [pRun] { pRun->m_pProgress->SetProgress(pRun->m_batch.Done(), pRun->m_batch.Found()); });
-    pRun->m_timer.start(kProgressMs);
+    pRun->m_batchImage = std::move(batchImage);
+    return pRun;
+}
+
+void CAllParticlesRun::Begin()
+{
+    m_pProgress = new CBatchProgressDlg(AfxGetMainWnd());
+    connect(m_pProgress, &CBatchProgressDlg::cancelled, this, [this] { m_batch.Cancel(); });
+    m_pProgress->show();
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_pProgress)
+            m_pProgress->SetProgress(m_batch.Done(), m_batch.Found());
+    });
+    m_timer.start(kProgressMs);
 
     std::vector<CBatchImage> images;
-    images.push_back(std::move(batchImage));
+    images.push_back(std::move(m_batchImage));
     // The end comes back to this thread; a run already gone drops it.
-    pRun->m_batch.Start(options, std::move(images), [pRun] {
-        QMetaObject::invokeMethod(pRun, [pRun] { pRun->OnFinished(); }, Qt::QueuedConnection);
+    m_batch.Start(m_options, std::move(images), [this] {
+        QMetaObject::invokeMethod(this, [this] { OnFinished(); }, Qt::QueuedConnection);
     });
-    return pRun;
 }
 
 void CAllParticlesRun::OnFinished()

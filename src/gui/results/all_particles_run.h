@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "cli_options.h"
@@ -29,6 +30,15 @@ public:
     static CAllParticlesRun* Start(CZandryDoc* pImage, const CMeasureOptions& options,
                                    const CAnalysisSettings& settings, CDocTemplate* pGraphTemplate,
                                    CResultsDoc* pInto);
+    // Start in two steps: the run made (the blocks copied, nothing shown),
+    // then begun (the dialog up, the batch on its thread).
+    static CAllParticlesRun* Prepare(CZandryDoc* pImage, const CMeasureOptions& options,
+                                     const CAnalysisSettings& settings, CDocTemplate* pGraphTemplate,
+                                     CResultsDoc* pInto);
+    void Begin();
+    // Before Begin: called on the batch's thread whenever it reports
+    // progress (particles measured, found).
+    void WatchProgress(std::function<void(size_t, size_t)> watch) { m_batch.WatchProgress(std::move(watch)); }
     ~CAllParticlesRun() override;
 
     CBatchProgressDlg* ProgressDialog() const { return m_pProgress; }
@@ -47,6 +57,7 @@ private:
     CAnalysisSettings m_settings;
     CDocTemplate* m_pGraphTemplate = nullptr;
     std::unique_ptr<CResultsImage> m_pImage;
+    CBatchImage m_batchImage; // until Begin
     CResultsDoc* m_pInto = nullptr;
     QPointer<QObject> m_intoAlive;
     QPointer<CBatchProgressDlg> m_pProgress; // the main window may delete it first

@@ -51,6 +51,8 @@ public:
     {
         m_owner.m_done = done;
         m_owner.m_found = found;
+        if (m_owner.m_watch)
+            m_owner.m_watch(done, found);
     }
 
     bool Cancelled() override { return m_owner.m_cancel; }

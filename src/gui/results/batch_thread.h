@@ -28,6 +28,9 @@ public:
     void Cancel() { m_cancel = true; }
     bool CancelRequested() const { return m_cancel; }
 
+    // Before Start: called on the batch's thread with every progress report.
+    void WatchProgress(std::function<void(size_t done, size_t found)> watch) { m_watch = std::move(watch); }
+
     size_t Done() const { return m_done; }
     size_t Found() const { return m_found; }
 
@@ -43,6 +46,7 @@ private:
     void Run(CMeasureOptions options, std::vector<CBatchImage> images, std::function<void()> finished);
 
     std::thread m_thread;
+    std::function<void(size_t, size_t)> m_watch;
     std::atomic<bool> m_cancel{false};
     std::atomic<size_t> m_done{0}, m_found{0};
     mutable std::mutex m_mutex; // the three below

@@ -1,0 +1,260 @@
+// "Analysis of all particles" against zandry-measure: the results table
+// saved is the very CSV --all writes for the same image and settings, a
+// double-clicked row opens the graph --seed writes for that particle, Cancel
+// keeps the particles measured, and images added to a table make the one
+// table --all makes of several files.
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <atomic>
+#include <set>
+
+#include "cli_options.h"
+#include "gui/analysis/attributes_dlg.h"
+#include "gui/graph/graph_doc.h"
+#include "gui/image/zandry_doc.h"
+#include "gui/image/zandry_view.h"
+#include "gui/results/add_image_dlg.h"
+#include "gui/results/all_particles_options.h"
+#include "gui/results/all_particles_run.h"
+#include "gui/results/batch_progress_dlg.h"
+#include "gui/results/results_doc.h"
+#include "gui/results/results_model.h"
+#include "gui/results/results_sort.h"
+#include "gui/results/results_view.h"
+#include "samplegen/samplegen.h"
+#include "support/analysis_driver.h"
+#include "support/modal_driver.h"
+#include "support/results_driver.h"
+#include "support/test_app.h"
+
+namespace {
+
+const QString kMeasure = QStringLiteral(ZANDRY_MEASURE_PATH);
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Four koch snowflakes: particles large enough for suggested ranges.
+CSampleImage KochTiles()
+{
+    const CSampleImage tile = MakeKochSnowflake(6, 512);
+    CSampleImage image = MakeBlankImage(2 * tile.width, 2 * tile.height);
+    for (int t = 0; t < 4; ++t)
+        for (int y = 0; y < tile.height; ++y)
+            for (int x = 0; x < tile.width; ++x)
+                image.at((t % 2) * tile.width + x, (t / 2) * tile.height + y) = tile.at(x, y);
+    return image;
+}
+
+// An image document of the sample, opened from its file, and its view.
+CZandryView* OpenSample(CTestApp& app, const CSampleImage& sample, const QString& name)
+{
+    const QString path = app.Path(name);
+    if (!WriteSampleBmp(sample, path.toStdString()))
+        return nullptr;
+    auto* pDoc = static_cast<CZandryDoc*>(app.App().OpenDocumentFile(path));
+    if (!pDoc)
+        return nullptr;
+    auto* pView = static_cast<CZandryView*>(pDoc->GetViews().front());
+    return QTest::qWaitForWindowExposed(pView->window()) ? pView : nullptr;
+}
+
+CResultsView* ViewOf(CResultsDoc* pResults)
+{
+    return static_cast<CResultsView*>(pResults->GetViews().front());
+}
+
+// The records after their particle numbers: what a particle measured
+// alone or among others has in common.
+std::set<std::string> Tails(const QByteArray& csv)
+{
+    std::set<std::string> tails;
+    const QList<QByteArray> lines = csv.split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        const int comma = line.indexOf(',', line.indexOf(',') + 1);
+        if (comma > 0)
+            tails.insert(line.mid(comma).toStdString());
+    }
+    return tails;
+}
+
+} // namespace
+
+class ResultsCliMatchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savedTableIsTheCommandLinesCsv_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QStringList>("limits");
+        QTest::addColumn<QString>("minPixels");
+        QTest::addColumn<bool>("area");
+        QTest::addColumn<QStringList>("cliOptions");
+        QTest::newRow("powder, as offered") << "powder" << QStringList() << QString() << true << QStringList();
+        QTest::newRow("powder, limits, no area, large only")
+            << "powder" << QStringList{"0.02", "0.6", "300"} << "1500" << false
+            << QStringList{"--limits", "0.02,0.6,300", "--no-area", "--min-pixels", "1500"};
+        QTest::newRow("snowflakes with suggested ranges")
+            << "koch" << QStringList{"0", "0.6", "400"} << QString() << true
+            << QStringList{"--limits", "0,0.6,400"};
+    }
+    void savedTableIsTheCommandLinesCsv()
+    {
+        QFETCH(QString, sample);
+        QFETCH(QStringList, limits);
+        QFETCH(QString, minPixels);
+        QFETCH(bool, area);
+        QFETCH(QStringList, cliOptions);
+        CTestApp app({QStringLiteral("-e")});
+        CZandryView* pView =
+            OpenSample(app, sample == "koch" ? KochTiles() : MakePowder(1024, 40, 5), sample + ".bmp");
+        QVERIFY(pView);
+        CResultsDoc* pResults = RunAllParticles(pView, {limits, minPixels, area});
+        QVERIFY(pResults);
+        QCOMPARE(pResults->GetTitle(), QStringLiteral("Results1"));
+        QVERIFY(pResults->IsModified());
+
+        const QString saved = app.Path(QStringLiteral("table.csv"));
+        QVERIFY(pResults->OnSaveDocument(saved));
+        int exit = -1;
+        const QByteArray cli =
+            RunTool(kMeasure, QStringList{pView->GetDocument()->GetPathName(), "--all", "--format", "csv"} + cliOptions,
+                    &exit);
+        QCOMPARE(exit, 0);
+        QVERIFY(cli.count('\n') >= 4); // the header and some rows
+        QCOMPARE(ReadAll(saved), cli);
+        if (sample == "koch") { // the suggested ranges are in the table, not only their columns
+            const int column = pResults->Model().Column("hybrid_fd_auto");
+            QVERIFY(column > 0);
+            for (const CResultRow& row : pResults->Model().Rows())
+                QVERIFY(!row.fields.value(column).isEmpty());
+        }
+    }
+
+    // Sorted by size, largest first, the top row's particle opens the graph
+    // zandry-measure --seed writes for its seed.
+    void doubleClickedRowOpensTheSeedsGraph()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        CZandryView* pView = OpenSample(app, MakePowder(1024, 40, 5), "powder.bmp");
+        QVERIFY(pView);
+        CResultsDoc* pResults = RunAllParticles(pView, {{"0.05", "0.5", "120"}, QString(), true});
+        QVERIFY(pResults);
+        CResultsView* pResultsView = ViewOf(pResults);
+        QTableView* pTable = pResultsView->Table();
+        const CResultsModel& model = pResults->Model();
+        pTable->sortByColumn(model.Column("pixels"), Qt::DescendingOrder);
+        const QModelIndex top = pTable->model()->index(0, 0);
+        const QString seed = QStringLiteral("%1,%2").arg(top.siblingAtColumn(model.Column("seed_x")).data().toString(),
+                                                        top.siblingAtColumn(model.Column("seed_y")).data().toString());
+        QVERIFY(QTest::qWaitForWindowExposed(pTable));
+        pTable->scrollTo(top);
+        // A double click: the first press, then the second.
+        const QPoint centre = pTable->visualRect(top).center();
+        QTest::mouseClick(pTable->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(pTable->viewport(), Qt::LeftButton, {}, centre);
+        const std::vector<CGraphDoc*> graphs = GraphDocuments();
+        QCOMPARE(int(graphs.size()), 1);
+        const QString desktop = app.Path(QStringLiteral("desktop.gra"));
+        QVERIFY(graphs.front()->OnSaveDocument(desktop));
+
+        const QString cliFile = app.Path(QStringLiteral("cli.gra"));
+        int exit = -1;
+        RunTool(kMeasure,
+                {pView->GetDocument()->GetPathName(), "--seed", seed, "--limits", "0.05,0.5,120", "-o", cliFile},
+                &exit);
+        QCOMPARE(exit, 0);
+        const QByteArray bytes = ReadAll(desktop);
+        QVERIFY(bytes.size() > 74);
+        QCOMPARE(bytes, ReadAll(cliFile));
+    }
+
+    // With one worker the batch reports after every task; the first report
+    // waits until Cancel is pressed, so that the run stops part way.
+    void cancelKeepsTheParticlesMeasured()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        CZandryView* pView = OpenSample(app, MakePowder(1024, 40, 5), "powder.bmp");
+        QVERIFY(pView);
+        CMeasureOptions options = AllParticlesOptions(pView->GetAnalysisSettings(), 10);
+        options.jobs = 1;
+        CAllParticlesRun* pRun = CAllParticlesRun::Prepare(pView->GetDocument(), options,
+                                                           pView->GetAnalysisSettings(), nullptr, nullptr);
+        QVERIFY(pRun);
+        std::atomic<bool> paused{false}, resume{false};
+        pRun->WatchProgress([&](size_t done, size_t) {
+            if (done == 0 || paused.exchange(true))
+                return;
+            while (!resume)
+                std::this_thread::yield();
+        });
+        CResultsDoc* pResults = nullptr;
+        connect(pRun, &CAllParticlesRun::ended, this, [&](CResultsDoc* p) { pResults = p; });
+        pRun->Begin();
+        QVERIFY(QTest::qWaitFor([&] { return paused.load(); }, 60000));
+        QVERIFY(pRun->ProgressDialog());
+        QTest::mouseClick(pRun->ProgressDialog()->m_btnCancel, Qt::LeftButton);
+        resume = true;
+        QTRY_VERIFY_WITH_TIMEOUT(pResults, 60000);
+
+        int exit = -1;
+        const QByteArray whole =
+            RunTool(kMeasure, {pView->GetDocument()->GetPathName(), "--all", "--format", "csv"}, &exit);
+        QCOMPARE(exit, 0);
+        const std::set<std::string> all = Tails(whole);
+        const std::set<std::string> kept = Tails(QByteArray::fromStdString(pResults->Model().CsvText()));
+        QVERIFY(!kept.empty());
+        QVERIFY2(kept.size() < all.size(), qPrintable(QString::number(kept.size())));
+        for (const std::string& tail : kept)
+            QVERIFY2(all.count(tail) == 1, tail.c_str());
+    }
+
+    // A second image through Add Image, a third from a file: the table
+    // --all writes of the three files in that order.
+    void addedImagesMakeOneTable()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        CZandryView* pFirst = OpenSample(app, MakePowder(400, 12, 7), "a.bmp");
+        CZandryView* pSecond = OpenSample(app, MakePowder(300, 6, 8), "b.bmp");
+        QVERIFY(pFirst && pSecond);
+        const QString third = app.Path(QStringLiteral("c.bmp"));
+        QVERIFY(WriteSampleBmp(MakePowder(350, 9, 9), third.toStdString()));
+        CResultsDoc* pResults = RunAllParticles(pFirst, {{"0", "0.5", "40"}, QString(), true});
+        QVERIFY(pResults);
+        CResultsView* pResultsView = ViewOf(pResults);
+
+        auto add = [&](const std::function<void(CAddImageDlg*)>& choose) {
+            const size_t before = pResults->Model().Rows().size();
+            WhenModal<CAddImageDlg>(choose);
+            pResultsView->OnAddImage();
+            return QTest::qWaitFor([&] { return pResults->Model().Rows().size() > before; }, 60000);
+        };
+        QVERIFY(add([&](CAddImageDlg* d) {
+            d->m_pList->setCurrentRow(1); // the list: a.bmp, b.bmp
+            QTest::mouseClick(d->m_btnOK, Qt::LeftButton);
+        }));
+        app.Prompts().QueueAnswer(third);
+        QVERIFY(add([&](CAddImageDlg* d) { QTest::mouseClick(d->m_btnFile, Qt::LeftButton); }));
+        QCOMPARE(int(pResults->Images().size()), 3);
+
+        int exit = -1;
+        const QByteArray cli = RunTool(kMeasure,
+                                       {pFirst->GetDocument()->GetPathName(), pSecond->GetDocument()->GetPathName(),
+                                        third, "--all", "--limits", "0,0.5,40"},
+                                       &exit);
+        QCOMPARE(exit, 0);
+        QCOMPARE(QByteArray::fromStdString(pResults->Model().CsvText()), cli);
+    }
+};
+
+QTEST_MAIN(ResultsCliMatchTest)
+#include "results_cli_match_test.moc"
