@@ -21,10 +21,11 @@ QPolygonF ParticleOutline(HGLOBAL hDib, int32_t height, const CAnalysisSettings&
     GraphDataInit(&data);
     QPolygonF outline;
     if (analysis.Run(&params, &data)) {
+        // The record's contour is relative to the particle's box.
         const std::vector<CONTOURPOINT>& contour = GraphContour(data);
         outline.reserve(qsizetype(contour.size()));
         for (const CONTOURPOINT& p : contour)
-            outline << QPointF(p.x + 0.5, height - 1 - p.y + 0.5);
+            outline << QPointF(p.x + analysis.m_nMinX + 0.5, height - 1 - (p.y + analysis.m_nMinY) + 0.5);
     }
     GraphDataFree(&data);
     return outline;

@@ -10,7 +10,9 @@
 #include <map>
 
 #include "gui/analysis/particle_graph.h"
+#include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/status_text.h"
+#include "gui/framework/win_app.h"
 #include "gui/framework/wait_cursor.h"
 #include "gui/image/zandry_doc.h"
 #include "gui/image/zandry_view.h"
@@ -104,8 +106,12 @@ void CResultsView::OnInitialUpdate()
     if (CResultsDoc* pDoc = GetDocument()) {
         m_pSort->setSourceModel(&pDoc->Model());
         m_pTable->setModel(m_pSort);
-        connect(m_pTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this] { UpdateOutlines(); });
+        connect(m_pTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            UpdateOutlines();
+            // Copy follows the selection.
+            if (CMDIFrameWnd* pMain = AfxGetMainWnd())
+                pMain->PostUpdateCommandUI();
+        });
     }
     CView::OnInitialUpdate();
 }

@@ -1,0 +1,207 @@
+// The results table as the user sees it: particles touching the border
+// tinted, numbers sorted by value, selected rows outlined in their image
+// (and the outlines gone with the selection or the table), Copy as
+// tab-separated text with the header; File New without a results kind,
+// File Open of several images at once.
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+
+#include "gui/framework/command_ids.h"
+#include "gui/framework/new_type_dialog.h"
+#include "gui/image/zandry_doc.h"
+#include "gui/image/zandry_view.h"
+#include "gui/results/results_doc.h"
+#include "gui/results/results_model.h"
+#include "gui/results/results_view.h"
+#include "samplegen/samplegen.h"
+#include "support/modal_driver.h"
+#include "support/results_driver.h"
+#include "support/test_app.h"
+
+namespace {
+
+// Two squares, the first cut by the left edge, and a speck under the size cut.
+CSampleImage SquaresImage()
+{
+    CSampleImage image = MakeBlankImage(200, 100);
+    auto fill = [&](int x0, int y0, int w, int h) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                image.at(x, y) = 255;
+    };
+    fill(0, 40, 12, 20);
+    fill(80, 30, 30, 25);
+    fill(150, 10, 2, 2);
+    return image;
+}
+
+struct CTable {
+    CZandryView* pImageView = nullptr;
+    CResultsDoc* pResults = nullptr;
+    CResultsView* pView = nullptr;
+};
+
+CTable MeasureSample(CTestApp& app, const CSampleImage& sample)
+{
+    CTable t;
+    const QString path = app.Path(QStringLiteral("sample.bmp"));
+    if (!WriteSampleBmp(sample, path.toStdString()))
+        return t;
+    auto* pDoc = static_cast<CZandryDoc*>(app.App().OpenDocumentFile(path));
+    if (!pDoc)
+        return t;
+    t.pImageView = static_cast<CZandryView*>(pDoc->GetViews().front());
+    if (!QTest::qWaitForWindowExposed(t.pImageView->window()))
+        return t;
+    t.pResults = RunAllParticles(t.pImageView, {});
+    if (t.pResults)
+        t.pView = static_cast<CResultsView*>(t.pResults->GetViews().front());
+    return t;
+}
+
+// The column's numbers in the order the view shows them.
+std::vector<double> ShownColumn(QTableView* pTable, int column)
+{
+    std::vector<double> values;
+    for (int r = 0; r < pTable->model()->rowCount(); ++r)
+        values.push_back(pTable->model()->index(r, column).data().toDouble());
+    return values;
+}
+
+} // namespace
+
+class ResultsViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void particleOnTheBorderIsMarked()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        const CTable t = MeasureSample(app, SquaresImage());
+        QVERIFY(t.pView);
+        const CResultsModel& model = t.pResults->Model();
+        QCOMPARE(int(model.Rows().size()), 2); // the speck is under 10 pixels
+        const int border = model.Column("touches_border");
+        for (int r = 0; r < 2; ++r) {
+            const QModelIndex index = model.index(r, 0);
+            const bool touches = model.index(r, border).data().toString() == "1";
+            QCOMPARE(touches, model.index(r, model.Column("left")).data().toInt() == 0);
+            QCOMPARE(index.data(Qt::BackgroundRole).isValid(), touches);
+        }
+    }
+
+    void numbersSortByValue()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        const CTable t = MeasureSample(app, MakePowder(1024, 40, 5));
+        QVERIFY(t.pView);
+        QTableView* pTable = t.pView->Table();
+        const int pixels = t.pResults->Model().Column("pixels");
+        // Sizes of three and four digits: their texts sort otherwise.
+        std::vector<QString> texts;
+        for (const CResultRow& row : t.pResults->Model().Rows())
+            texts.push_back(row.fields[pixels]);
+        std::vector<QString> byText = texts;
+        std::sort(byText.begin(), byText.end());
+        std::vector<double> byTextValues;
+        for (const QString& s : byText)
+            byTextValues.push_back(s.toDouble());
+        QVERIFY(!std::is_sorted(byTextValues.begin(), byTextValues.end()));
+
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            pTable->sortByColumn(pixels, order);
+            std::vector<double> shown = ShownColumn(pTable, pixels);
+            if (order == Qt::DescendingOrder)
+                std::reverse(shown.begin(), shown.end());
+            QVERIFY(std::is_sorted(shown.begin(), shown.end()));
+            QCOMPARE(shown.size(), texts.size());
+        }
+    }
+
+    // The outline of a selected particle is its contour: the pixel centres
+    // of its box's edges bound it.
+    void selectedRowsAreOutlinedInTheirImage()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        CTable t = MeasureSample(app, SquaresImage());
+        QVERIFY(t.pView);
+        QTableView* pTable = t.pView->Table();
+        const CResultsModel& model = t.pResults->Model();
+        auto outlines = [&] {
+            const auto& all = t.pImageView->GetParticleOutlines();
+            return all.empty() ? std::vector<QPolygonF>() : all.begin()->second;
+        };
+        QVERIFY(outlines().empty());
+        pTable->selectRow(1);
+        const CResultRow& row = model.Rows()[size_t(t.pView->SelectedRows().front())];
+        QCOMPARE(int(outlines().size()), 1);
+        QCOMPARE(outlines().front().boundingRect(),
+                 QRectF(row.left + 0.5, row.top + 0.5, row.width - 1, row.height - 1));
+        pTable->selectAll();
+        QCOMPARE(int(outlines().size()), 2);
+        pTable->clearSelection();
+        QVERIFY(outlines().empty());
+        pTable->selectAll();
+        QCOMPARE(int(outlines().size()), 2);
+        t.pResults->OnCloseDocument();
+        CTestApp::Settle();
+        QVERIFY(outlines().empty());
+    }
+
+    void copyGivesTheSelectedRowsTabSeparated()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        const CTable t = MeasureSample(app, SquaresImage());
+        QVERIFY(t.pView);
+        QVERIFY(!t.pView->CanCopy());
+        t.pView->Table()->selectRow(1);
+        QVERIFY(t.pView->CanCopy());
+        CTestApp::Settle();
+        QVERIFY(app.Frame()->GetAction(ID_EDIT_COPY)->isEnabled());
+        app.Frame()->GetAction(ID_EDIT_COPY)->trigger();
+        const QStringList lines = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines.size(), 3); // the header, the row, the last line's end
+        const std::vector<int> selected = t.pView->SelectedRows();
+        QCOMPARE(lines[0], QString::fromStdString(t.pResults->Model().Header()).trimmed().replace(',', '\t'));
+        QCOMPARE(lines[1].split('\t'), t.pResults->Model().Rows()[size_t(selected.front())].fields);
+        QVERIFY(lines[2].isEmpty());
+    }
+
+    void fileNewOffersNoEmptyTable()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        QStringList kinds;
+        WhenModal<CNewTypeDialog>([&](CNewTypeDialog* d) {
+            for (int i = 0; i < d->GetList()->count(); ++i)
+                kinds << d->GetList()->item(i)->text();
+            d->reject();
+        });
+        app.Frame()->GetAction(ID_FILE_NEW)->trigger();
+        QCOMPARE(kinds, (QStringList{"IMAGE Document", "GRAPH Document"}));
+    }
+
+    void openTakesSeveralImages()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            paths << app.Path(QStringLiteral("powder-%1.bmp").arg(i));
+            QVERIFY(WriteSampleBmp(MakePowder(120, 3, uint32_t(i + 1)), paths.back().toStdString()));
+        }
+        app.Prompts().QueueAnswer(paths.join('\n'));
+        app.Frame()->GetAction(ID_FILE_OPEN)->trigger();
+        CTestApp::Settle();
+        QVERIFY(app.Prompts().Requests().front().bMultiple);
+        QStringList opened;
+        for (CDocument* pDoc : app.App().GetDocManager().GetDocuments())
+            opened << pDoc->GetPathName();
+        QCOMPARE(opened, paths);
+    }
+};
+
+QTEST_MAIN(ResultsViewTest)
+#include "results_view_test.moc"
