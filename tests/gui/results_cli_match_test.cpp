@@ -99,13 +99,18 @@ private slots:
         QTest::addColumn<QString>("minPixels");
         QTest::addColumn<bool>("area");
         QTest::addColumn<QStringList>("cliOptions");
-        QTest::newRow("powder, as offered") << "powder" << QStringList() << QString() << true << QStringList();
+        QTest::addColumn<bool>("modified"); // measured from the document's block, not its file
+        QTest::newRow("powder, as offered")
+            << "powder" << QStringList() << QString() << true << QStringList() << false;
         QTest::newRow("powder, limits, no area, large only")
             << "powder" << QStringList{"0.02", "0.6", "300"} << "1500" << false
-            << QStringList{"--limits", "0.02,0.6,300", "--no-area", "--min-pixels", "1500"};
+            << QStringList{"--limits", "0.02,0.6,300", "--no-area", "--min-pixels", "1500"} << false;
+        QTest::newRow("powder, the document modified")
+            << "powder" << QStringList{"0.01", "0.5", "80"} << "100" << true
+            << QStringList{"--limits", "0.01,0.5,80", "--min-pixels", "100"} << true;
         QTest::newRow("snowflakes with suggested ranges")
             << "koch" << QStringList{"0", "0.6", "400"} << QString() << true
-            << QStringList{"--limits", "0,0.6,400"};
+            << QStringList{"--limits", "0,0.6,400"} << false;
     }
     void savedTableIsTheCommandLinesCsv()
     {
@@ -114,10 +119,12 @@ private slots:
         QFETCH(QString, minPixels);
         QFETCH(bool, area);
         QFETCH(QStringList, cliOptions);
+        QFETCH(bool, modified);
         CTestApp app({QStringLiteral("-e")});
         CZandryView* pView =
             OpenSample(app, sample == "koch" ? KochTiles() : MakePowder(1024, 40, 5), sample + ".bmp");
         QVERIFY(pView);
+        pView->GetDocument()->SetModifiedFlag(modified);
         CResultsDoc* pResults = RunAllParticles(pView, {limits, minPixels, area});
         QVERIFY(pResults);
         QCOMPARE(pResults->GetTitle(), QStringLiteral("Results1"));
@@ -135,8 +142,8 @@ private slots:
         if (sample == "koch") { // the suggested ranges are in the table, not only their columns
             const int column = pResults->Model().Column("hybrid_fd_auto");
             QVERIFY(column > 0);
-            for (const CResultRow& row : pResults->Model().Rows())
-                QVERIFY(!row.fields.value(column).isEmpty());
+            for (int r = 0; r < pResults->Model().rowCount(); ++r)
+                QVERIFY(!pResults->Model().Fields(r).value(column).isEmpty());
         }
     }
 
@@ -236,7 +243,8 @@ private slots:
             const size_t before = pResults->Model().Rows().size();
             WhenModal<CAddImageDlg>(choose);
             pResultsView->OnAddImage();
-            return QTest::qWaitFor([&] { return pResults->Model().Rows().size() > before; }, 60000);
+            QTest::qWaitFor([&] { return !app.Frame()->findChild<CAllParticlesRun*>(); }, 60000);
+            return pResults->Model().Rows().size() > before;
         };
         QVERIFY(add([&](CAddImageDlg* d) {
             d->m_pList->setCurrentRow(1); // the list: a.bmp, b.bmp

@@ -103,8 +103,8 @@ private slots:
         const int pixels = t.pResults->Model().Column("pixels");
         // Sizes of three and four digits: their texts sort otherwise.
         std::vector<QString> texts;
-        for (const CResultRow& row : t.pResults->Model().Rows())
-            texts.push_back(row.fields[pixels]);
+        for (int r = 0; r < t.pResults->Model().rowCount(); ++r)
+            texts.push_back(t.pResults->Model().Fields(r)[pixels]);
         std::vector<QString> byText = texts;
         std::sort(byText.begin(), byText.end());
         std::vector<double> byTextValues;
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(lines.size(), 3); // the header, the row, the last line's end
         const std::vector<int> selected = t.pView->SelectedRows();
         QCOMPARE(lines[0], QString::fromStdString(t.pResults->Model().Header()).trimmed().replace(',', '\t'));
-        QCOMPARE(lines[1].split('\t'), t.pResults->Model().Rows()[size_t(selected.front())].fields);
+        QCOMPARE(lines[1].split('\t'), t.pResults->Model().Fields(selected.front()));
         QVERIFY(lines[2].isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "gui/results/all_particles_run.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/image/dib.h"
 #include "gui/framework/doc_template.h"
@@ -31,6 +32,14 @@ QString SummaryText(const CBatchSummary& s, const CMeasureOptions& o)
     return text;
 }
 
+// The document holds its file's image as read: unmodified, a regular file,
+// opened as itself (not imported into a new kind).
+bool FileShownUnchanged(const CZandryDoc& doc)
+{
+    const QString path = doc.GetPathName();
+    return !path.isEmpty() && !doc.IsModified() && !doc.m_bPathIsSource && QFileInfo(path).isFile();
+}
+
 } // namespace
 
 CAllParticlesRun::CAllParticlesRun(QObject* pParent)
@@ -59,19 +68,21 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CMeasureOp
 {
     if (!pImage || !pImage->GetDibBlock())
         return nullptr;
-    // The batch measures a copy of its own, and the table keeps another:
-    // the document may change or close meanwhile.
-    CBatchImage batchImage;
-    batchImage.dib.reset(DibDuplicate(pImage->GetDibBlock()));
-    auto image = std::make_unique<CResultsImage>();
-    image->dib.reset(DibDuplicate(pImage->GetDibBlock()));
-    if (!batchImage.dib || !image->dib) {
-        AfxMessageBox(QStringLiteral("Not enough memory to measure the image"), MB_OK | MB_ICONINFORMATION);
-        return nullptr;
-    }
     // Named in the table as zandry-measure --all names the file it is given.
     const QString name = pImage->GetPathName().isEmpty() ? pImage->GetTitle() : pImage->GetPathName();
+    CBatchImage batchImage;
     batchImage.path = QFile::encodeName(name).toStdString();
+    // A document that shows its file unchanged is measured from the file,
+    // read as --all reads it (mapped, not copied); any other from a copy of
+    // its block, as the document may change or close meanwhile.
+    if (!FileShownUnchanged(*pImage)) {
+        batchImage.dib.reset(DibDuplicate(pImage->GetDibBlock()));
+        if (!batchImage.dib) {
+            AfxMessageBox(QStringLiteral("Not enough memory to measure the image"), MB_OK | MB_ICONINFORMATION);
+            return nullptr;
+        }
+    }
+    auto image = std::make_unique<CResultsImage>();
     image->name = batchImage.path;
     image->height = pImage->GetImageSize().height();
     image->pDoc = pImage;
@@ -91,50 +102,66 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CMeasureOp
 
 void CAllParticlesRun::Begin()
 {
-    m_pProgress = new CBatchProgressDlg(AfxGetMainWnd());
-    connect(m_pProgress, &CBatchProgressDlg::cancelled, this, [this] { m_batch.Cancel(); });
-    m_pProgress->show();
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_pProgress)
-            m_pProgress->SetProgress(m_batch.Done(), m_batch.Found());
-    });
-    m_timer.start(kProgressMs);
-
     std::vector<CBatchImage> images;
     images.push_back(std::move(m_batchImage));
     // The end comes back to this thread; a run already gone drops it.
     m_batch.Start(m_options, std::move(images), [this] {
         QMetaObject::invokeMethod(this, [this] { OnFinished(); }, Qt::QueuedConnection);
     });
+
+    // While the batch runs: the table's window opens, empty until the rows
+    // come; the table takes its own copy of the image, for outlines and
+    // single measurements.
+    if (!m_pInto && g_pResultsTemplate) {
+        m_pInto = dynamic_cast<CResultsDoc*>(g_pResultsTemplate->OpenDocumentFile(QString()));
+        if (m_pInto) {
+            m_pInto->SetMeasurement(m_options, m_settings);
+            m_pInto->SetGraphTemplate(m_pGraphTemplate);
+            m_intoAlive = m_pInto->GetLifetime();
+            m_bOpenedInto = true;
+        }
+    }
+    CZandryDoc* pImage = m_pImage->OpenDocument();
+    m_pImage->dib.reset(pImage ? DibDuplicate(pImage->GetDibBlock()) : nullptr);
+    if (!m_pImage->dib || !m_pInto)
+        m_batch.Cancel();
+
+    m_pProgress = new CBatchProgressDlg(AfxGetMainWnd());
+    connect(m_pProgress, &CBatchProgressDlg::cancelled, this, [this] { m_batch.Cancel(); });
+    m_pProgress->show();
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        // The table closed meanwhile: nothing is left to measure for.
+        if (!m_intoAlive)
+            m_batch.Cancel();
+        if (m_pProgress)
+            m_pProgress->SetProgress(m_batch.Done(), m_batch.Found());
+    });
+    m_timer.start(kProgressMs);
 }
 
 void CAllParticlesRun::OnFinished()
 {
     m_timer.stop();
     delete m_pProgress;
-    m_pProgress = nullptr;
     const CBatchSummary summary = m_batch.Summary();
     std::vector<CResultRow> rows = m_batch.TakeRows();
     for (const std::string& error : m_batch.Errors())
         AfxMessageBox(QString::fromStdString(error), MB_OK | MB_ICONINFORMATION);
+    if (!m_pImage->dib)
+        AfxMessageBox(QStringLiteral("Not enough memory to keep the image with its table"), MB_OK | MB_ICONINFORMATION);
 
     CResultsDoc* pResults = m_intoAlive ? m_pInto : nullptr;
-    if (m_pInto && !pResults)
-        rows.clear(); // the table that asked is closed
-    if (!rows.empty() && !pResults && g_pResultsTemplate) {
-        pResults = dynamic_cast<CResultsDoc*>(g_pResultsTemplate->OpenDocumentFile(QString()));
-        if (pResults) {
-            pResults->SetMeasurement(m_options, m_settings);
-            pResults->SetGraphTemplate(m_pGraphTemplate);
-        }
-    }
-    if (pResults && !rows.empty()) {
+    if (pResults && m_pImage->dib && !rows.empty()) {
         const int image = pResults->AddImage(std::move(m_pImage));
         for (CResultRow& row : rows)
             row.image = image;
         pResults->Model().AppendRows(std::move(rows));
         pResults->SetModifiedFlag(true);
         pResults->UpdateAllViews(nullptr);
+    } else if (pResults && m_bOpenedInto) {
+        // Nothing measured: the empty table goes again.
+        pResults->OnCloseDocument();
+        pResults = nullptr;
     }
     if (summary.rows == 0 && !summary.anyFailed && !summary.cancelled)
         AfxMessageBox(QStringLiteral("No particle of value %1 with at least %2 pixels was found")

@@ -1,6 +1,7 @@
-// One image's analysis of all particles on its way: a copy of its block
-// measured on the batch's thread, the progress dialog meanwhile, and at the
-// end its rows into a results document: a new one ("Results1", ...), or the
+// One image's analysis of all particles on its way: the image measured on
+// the batch's thread (its file as --all reads it, or a copy of its block),
+// the progress dialog meanwhile, and at the end its rows into a results
+// document: a new one ("Results1", ...) opened as the run starts, or the
 // one that asked for the image (Add Image...). Owned by the main window
 // until it ends; the application never waits for it.
 #pragma once
@@ -60,6 +61,7 @@ private:
     CBatchImage m_batchImage; // until Begin
     CResultsDoc* m_pInto = nullptr;
     QPointer<QObject> m_intoAlive;
+    bool m_bOpenedInto = false; // the run opened the table
     QPointer<CBatchProgressDlg> m_pProgress; // the main window may delete it first
     QTimer m_timer;
 };

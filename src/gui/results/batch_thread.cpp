@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "cli_table.h"
-#include "gui/results/csv_fields.h"
 
 class CBatchThread::CSink : public CBatchSink {
 public:
@@ -24,8 +23,6 @@ public:
             char number[16];
             row.csv = fileField + ',' + std::string(number, std::to_chars(number, number + sizeof number, r.particle).ptr) +
                       (i < tails.size() ? *tails[i] : std::string("\n"));
-            for (const std::string& field : CsvFields(row.csv))
-                row.fields << QString::fromStdString(field);
             row.image = int(image);
             row.seedX = r.seedX;
             row.seedY = r.seedY;

@@ -59,6 +59,14 @@ CResultRow CResultsModel::RowFromRecord(const std::string& csv) const
     return row;
 }
 
+const QStringList& CResultsModel::Fields(int row) const
+{
+    const CResultRow& r = m_rows[size_t(row)];
+    if (r.fields.isEmpty())
+        r.fields = ToStringList(CsvFields(r.csv));
+    return r.fields;
+}
+
 void CResultsModel::AppendRows(std::vector<CResultRow> rows)
 {
     if (rows.empty())
@@ -81,7 +89,7 @@ QString CResultsModel::TabText(const std::vector<int>& rows) const
 {
     QString text = m_names.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (int r : rows)
-        text += m_rows[size_t(r)].fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        text += Fields(r).join(QLatin1Char('\t')) + QLatin1Char('\n');
     return text;
 }
 
@@ -100,7 +108,7 @@ QVariant CResultsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= int(m_rows.size()))
         return QVariant();
     const CResultRow& row = m_rows[size_t(index.row())];
-    const QString field = index.column() < row.fields.size() ? row.fields[index.column()] : QString();
+    const QString field = Fields(index.row()).value(index.column());
     switch (role) {
     case Qt::DisplayRole:
         return field;

@@ -1,7 +1,7 @@
 // The rows of a results table: the CSV header and, per particle, the record
 // exactly as the batch's table writer wrote it (so that saving gives its
-// very bytes) with its fields for the view, the image it came from and
-// where the particle lies.
+// very bytes), the image it came from and where the particle lies; its
+// fields are read from the record when they are first shown.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -14,7 +14,7 @@
 
 struct CResultRow {
     std::string csv; // the record, its line end included
-    QStringList fields;
+    mutable QStringList fields; // read from csv when first asked for (CResultsModel::Fields)
     int image = -1;  // the measured image of the document it came from; -1: none (read from a file)
     int32_t seedX = 0, seedY = 0; // the seed pixel, the row from the top
     int32_t left = 0, top = 0, width = 0, height = 0; // the bounding box as displayed
@@ -43,6 +43,8 @@ public:
     void AppendRows(std::vector<CResultRow> rows);
     const std::vector<CResultRow>& Rows() const { return m_rows; }
     CResultRow& Row(int row) { return m_rows[size_t(row)]; }
+    // The row's fields, as its record holds them.
+    const QStringList& Fields(int row) const;
 
     // The header and every row in the order added: the table's CSV bytes.
     std::string CsvText() const;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <algorithm>
 #include <map>
 
 #include "gui/analysis/particle_graph.h"
@@ -18,6 +19,7 @@
 #include "gui/image/zandry_view.h"
 #include "gui/results/add_image_dlg.h"
 #include "gui/results/all_particles_run.h"
+#include "gui/results/results_delegate.h"
 #include "gui/results/particle_outline.h"
 #include "gui/results/results_doc.h"
 #include "gui/results/results_model.h"
@@ -59,16 +61,15 @@ CResultsView::CResultsView()
     , m_pMenu(new QMenu(QStringLiteral("&Results"), this))
 {
     m_pTable->setObjectName(QStringLiteral("ResultsTable"));
+    m_pTable->setItemDelegate(new CResultsDelegate(m_pTable));
     m_pTable->setSortingEnabled(true);
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setWordWrap(false);
-    // Rows of one height, and columns sized from the first rows only, so
-    // that thousands of rows scroll and fill at once.
+    // Rows of one height, so that thousands of rows scroll at once.
     m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_pTable->verticalHeader()->setDefaultSectionSize(m_pTable->fontMetrics().height() + 6);
-    m_pTable->horizontalHeader()->setResizeContentsPrecision(64);
     m_pTable->horizontalHeader()->setSortIndicatorShown(true);
     m_pTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(m_pTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -118,9 +119,29 @@ void CResultsView::OnInitialUpdate()
 
 void CResultsView::OnUpdate(CView* pSender, long lHint, QObject* pHint)
 {
-    // New rows: the columns fit what they hold.
-    m_pTable->resizeColumnsToContents();
+    FitColumns();
     CView::OnUpdate(pSender, lHint, pHint);
+}
+
+void CResultsView::FitColumns()
+{
+    // As wide as the header and the first rows' texts: measured straight
+    // from the texts, as the style's size hints of thousands of cells take
+    // longer than the batch itself.
+    CResultsDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    const CResultsModel& model = pDoc->Model();
+    const QFontMetrics header(m_pTable->horizontalHeader()->font());
+    const QFontMetrics cells(m_pTable->font());
+    const size_t sample = std::min<size_t>(model.Rows().size(), 64);
+    for (int c = 0; c < model.columnCount(); ++c) {
+        // Room for the sort arrow beside the header's text.
+        int width = header.horizontalAdvance(model.headerData(c, Qt::Horizontal).toString()) + 24;
+        for (size_t r = 0; r < sample; ++r)
+            width = std::max(width, cells.horizontalAdvance(model.Fields(int(r)).value(c)) + 12);
+        m_pTable->setColumnWidth(c, std::min(width, 400));
+    }
 }
 
 bool CResultsView::OnPreparePrinting(CPrintInfo*)

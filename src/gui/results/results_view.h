@@ -49,6 +49,7 @@ protected:
 
 private:
     void UpdateOutlines();
+    void FitColumns();
     void ClearOutlines();
 
     QTableView* m_pTable;

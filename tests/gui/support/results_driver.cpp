@@ -15,6 +15,7 @@
 #include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/win_app.h"
 #include "gui/image/zandry_view.h"
+#include "gui/results/all_particles_run.h"
 #include "gui/results/results_doc.h"
 #include "support/analysis_driver.h"
 #include "support/modal_driver.h"
@@ -42,9 +43,11 @@ CResultsDoc* RunAllParticles(CZandryView* pView, const CAllParticlesAnswers& ans
     RightClick(pView, QPoint(2, 2));
     if (!bLimitsShown)
         return nullptr;
-    if (!QTest::qWaitFor([&] { return ResultsDocuments().size() > before; }, 60000))
+    // The table opens as the run starts; the run is over when it is gone.
+    CMDIFrameWnd* pMain = AfxGetMainWnd();
+    if (!QTest::qWaitFor([&] { return pMain && !pMain->findChild<CAllParticlesRun*>(); }, 60000))
         return nullptr;
-    return ResultsDocuments().back();
+    return ResultsDocuments().size() > before ? ResultsDocuments().back() : nullptr;
 }
 
 std::vector<CResultsDoc*> ResultsDocuments()

@@ -1,0 +1,148 @@
+// zandry_results_bench: the desktop's "Analysis of all particles" from the
+// command to the painted results table, and then the table itself: how long
+// one frame of it takes to paint while it is scrolled through, page by page.
+// The view's dialogs are set as default, so the command goes straight to
+// the run, as for a user who has ticked "Set as Default" in both.
+//
+//   zandry_results_bench IMAGE.bmp RUNS [OUT.csv]
+//
+// Prints per run "run desktop_ms ended_ms" (command to the results window
+// painted with its rows, and to the rows in their table),
+// then "paint frames median_ms max_ms" over the scrolled frames of the last
+// table. OUT.csv receives the last table, for comparison with zandry-measure.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "gui/app/main_frame.h"
+#include "gui/app/zandry_app.h"
+#include "gui/framework/doc_template.h"
+#include "gui/framework/mdi_child_wnd.h"
+#include "gui/image/zandry_doc.h"
+#include "gui/image/zandry_view.h"
+#include "gui/results/all_particles_run.h"
+#include "gui/results/results_doc.h"
+#include "gui/results/results_view.h"
+
+namespace {
+
+// Notes the first paint of the results table after it is reset.
+class CTablePaintWatch : public QObject {
+public:
+    bool m_bPainted = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            for (QObject* p = o; p; p = p->parent())
+                if (dynamic_cast<CResultsView*>(p)) {
+                    m_bPainted = true;
+                    break;
+                }
+        return false;
+    }
+};
+
+CResultsDoc* OpenResults()
+{
+    if (!g_pResultsTemplate || g_pResultsTemplate->GetDocuments().empty())
+        return nullptr;
+    return static_cast<CResultsDoc*>(g_pResultsTemplate->GetDocuments().back());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: zandry_results_bench IMAGE.bmp RUNS [OUT.csv]\n");
+        return 2;
+    }
+    QApplication qt(argc, argv);
+    QTemporaryDir profile;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile.path());
+    const QString image = QString::fromLocal8Bit(argv[1]);
+    const int nRuns = std::atoi(argv[2]);
+    const QString out = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+
+    CZandryApp app;
+    if (!app.InitInstance({}))
+        return 1;
+    auto* pDoc = dynamic_cast<CZandryDoc*>(app.OpenDocumentFile(image));
+    if (!pDoc) {
+        std::fprintf(stderr, "cannot open %s\n", argv[1]);
+        return 1;
+    }
+    app.GetMainFrame()->resize(1200, 900);
+    auto* pView = static_cast<CZandryView*>(pDoc->GetViews().front());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    pView->m_bAttributesDefault = 1;
+    pView->m_bLimitsDefault = 1;
+
+    CTablePaintWatch watch;
+    qt.installEventFilter(&watch);
+    CResultsDoc* pLast = nullptr;
+    for (int run = 0; run < nRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        pView->OnAllParticles();
+        // The table opens empty at once; the rows come when the run ends.
+        bool bEnded = false;
+        double endedMs = -1.0;
+        if (auto* pRun = app.GetMainFrame()->findChild<CAllParticlesRun*>())
+            QObject::connect(pRun, &CAllParticlesRun::ended, [&] {
+                bEnded = true;
+                endedMs = double(timer.nsecsElapsed()) / 1e6;
+                watch.m_bPainted = false;
+            });
+        while (!(bEnded && watch.m_bPainted) && timer.elapsed() < 120000)
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("run %.1f %.1f\n", OpenResults() ? ms : -1.0, endedMs);
+        std::fflush(stdout);
+        pLast = OpenResults();
+        if (run + 1 < nRuns && pLast) {
+            pLast->SetModifiedFlag(false);
+            pLast->OnCloseDocument();
+            pLast = nullptr;
+            QApplication::processEvents();
+        }
+    }
+    qt.removeEventFilter(&watch);
+    if (!pLast)
+        return 1;
+
+    // Page by page to the end and back: each frame painted at once.
+    auto* pResultsView = static_cast<CResultsView*>(pLast->GetViews().front());
+    if (CMDIChildWnd* pFrame = pResultsView->GetParentFrame())
+        pFrame->showMaximized();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    QTableView* pTable = pResultsView->Table();
+    QScrollBar* pBar = pTable->verticalScrollBar();
+    std::vector<double> frames;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int pos = pBar->minimum(); pos <= pBar->maximum(); pos += std::max(1, pBar->pageStep())) {
+            pBar->setValue(pass == 0 ? pos : pBar->maximum() - pos);
+            QElapsedTimer timer;
+            timer.start();
+            pTable->viewport()->repaint();
+            frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    std::sort(frames.begin(), frames.end());
+    std::printf("paint %zu %.2f %.2f rows %d shown %d\n", frames.size(), frames[frames.size() / 2], frames.back(),
+                pTable->model()->rowCount(), pTable->viewport()->height() / std::max(1, pTable->rowHeight(0)));
+    if (!out.isEmpty() && !pLast->OnSaveDocument(out))
+        return 1;
+    pLast->SetModifiedFlag(false);
+    return 0;
+}
