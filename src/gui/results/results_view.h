@@ -35,6 +35,8 @@ public:
     bool CanCopy() const override;
     void OnEditCopy() override;
     QMenu* GetDocumentMenu() override { return m_pMenu; }
+    // Room for a dozen columns and twenty rows; the frame keeps it within the area.
+    QSize sizeHint() const override { return QSize(900, 440); }
 
     // The document's rows (model rows) selected, in the order shown.
     std::vector<int> SelectedRows() const;
