@@ -89,6 +89,7 @@ void CZandryView::DrawOutlines(QPainter* pDC) const
 void CZandryView::OnUpdate(CView* pSender, long lHint, QObject* pHint)
 {
     m_zoomSource = QImage();
+    m_outlines.clear(); // of particles of the image before
     CScrollView::OnUpdate(pSender, lHint, pHint);
 }
 

@@ -1,11 +1,9 @@
 // Resource numbers of the results tables: their template and document
-// string, the menu's commands and the two dialogs.
+// string, and the Results menu's commands.
 #pragma once
 
 enum : unsigned {
     IDR_RESULTSTYPE = 5, // results documents: document string 5
-    IDD_BATCH_PROGRESS = 130,
-    IDD_ADD_IMAGE = 131,
 
     ID_RESULTS_ADD_IMAGE = 32840, // Results > Add Image...
     ID_RESULTS_SELECT_ALL = 32841,
