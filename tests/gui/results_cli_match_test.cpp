@@ -147,6 +147,25 @@ private slots:
         }
     }
 
+    // The file rewritten by another program after it was opened: the
+    // table is of the image the window shows, not of the file.
+    void fileChangedSinceOpenedIsNotRead()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        CZandryView* pView = OpenSample(app, MakePowder(1024, 40, 5), "powder.bmp");
+        QVERIFY(pView);
+        const QString shown = app.Path(QStringLiteral("shown.bmp"));
+        QVERIFY(WriteSampleBmp(MakePowder(1024, 40, 5), shown.toStdString()));
+        QVERIFY(WriteSampleBmp(MakePowder(900, 30, 6), pView->GetDocument()->GetPathName().toStdString()));
+        CResultsDoc* pResults = RunAllParticles(pView, {});
+        QVERIFY(pResults);
+        int exit = -1;
+        const QByteArray cli = RunTool(kMeasure, {shown, "--all"}, &exit);
+        QCOMPARE(exit, 0);
+        QVERIFY(!Tails(cli).empty());
+        QVERIFY(Tails(QByteArray::fromStdString(pResults->Model().CsvText())) == Tails(cli));
+    }
+
     // Sorted by size, largest first, the top row's particle opens the graph
     // zandry-measure --seed writes for its seed.
     void doubleClickedRowOpensTheSeedsGraph()
@@ -243,8 +262,8 @@ private slots:
             const size_t before = pResults->Model().Rows().size();
             WhenModal<CAddImageDlg>(choose);
             pResultsView->OnAddImage();
-            QTest::qWaitFor([&] { return !app.Frame()->findChild<CAllParticlesRun*>(); }, 60000);
-            return pResults->Model().Rows().size() > before;
+            return QTest::qWaitFor([&] { return !app.Frame()->findChild<CAllParticlesRun*>(); }, 60000) &&
+                   pResults->Model().Rows().size() > before;
         };
         QVERIFY(add([&](CAddImageDlg* d) {
             d->m_pList->setCurrentRow(1); // the list: a.bmp, b.bmp

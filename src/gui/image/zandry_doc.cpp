@@ -1,5 +1,8 @@
 #include "gui/image/zandry_doc.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <QFile>
 #include <QImageReader>
 
@@ -106,7 +109,27 @@ bool CZandryDoc::OnOpenDocument(const QString& path)
     });
     if (outcome == FileOutcome::refused)
         ShowImageRefusal("Couldn't load DIB", path, why);
+    if (outcome == FileOutcome::done)
+        NoteFile(path);
     return outcome == FileOutcome::done;
+}
+
+void CZandryDoc::NoteFile(const QString& path)
+{
+    const QFileInfo info(path);
+    m_notedPath = info.absoluteFilePath();
+    m_notedSize = info.size();
+    m_notedTime = info.lastModified().toMSecsSinceEpoch();
+}
+
+bool CZandryDoc::ShowsFileUnchanged() const
+{
+    const QString path = GetPathName();
+    if (path.isEmpty() || IsModified() || m_bPathIsSource)
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.absoluteFilePath() == m_notedPath && info.size() == m_notedSize &&
+           info.lastModified().toMSecsSinceEpoch() == m_notedTime;
 }
 
 bool CZandryDoc::OpenPicture(const QString& path)
@@ -172,5 +195,7 @@ bool CZandryDoc::OnSaveDocument(const QString& path)
     // say) is not on disk.
     if (outcome == FileOutcome::refused)
         ShowImageRefusal("Couldn't save DIB", path, SaveRefusalReason());
+    if (outcome == FileOutcome::done)
+        NoteFile(path);
     return outcome == FileOutcome::done;
 }

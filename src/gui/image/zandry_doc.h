@@ -43,6 +43,12 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
 
+    // The document holds its file's image as it is on disk now: opened from
+    // it (as itself, not imported into a new kind) or saved to it, unmodified
+    // since, and the file not written since by anyone else (its size and
+    // time as then). Such a file can be read for the document's pixels.
+    bool ShowsFileUnchanged() const;
+
     // Goes with the document: a QPointer to it tells whoever keeps a pointer
     // to the document (a results table) whether it is still open.
     QObject* GetLifetime() { return &m_lifetime; }
@@ -60,4 +66,9 @@ private:
     QSize m_sizeImage{1, 1};
     QImage m_imageDecoded;
     QObject m_lifetime;
+    // The file as it was read or written last (see ShowsFileUnchanged).
+    void NoteFile(const QString& path);
+    QString m_notedPath;
+    qint64 m_notedSize = -1;
+    qint64 m_notedTime = 0; // milliseconds since the epoch
 };

@@ -1,7 +1,6 @@
 #include "gui/results/all_particles_run.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "core/image/dib.h"
 #include "gui/framework/doc_template.h"
@@ -30,14 +29,6 @@ QString SummaryText(const CBatchSummary& s, const CMeasureOptions& o)
     if (s.tooSmall > 0)
         text += QStringLiteral("%1 %2 too small to measure").arg(s.skipped > 0 ? " and" : "; skipped").arg(s.tooSmall);
     return text;
-}
-
-// The document holds its file's image as read: unmodified, a regular file,
-// opened as itself (not imported into a new kind).
-bool FileShownUnchanged(const CZandryDoc& doc)
-{
-    const QString path = doc.GetPathName();
-    return !path.isEmpty() && !doc.IsModified() && !doc.m_bPathIsSource && QFileInfo(path).isFile();
 }
 
 } // namespace
@@ -75,7 +66,7 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CMeasureOp
     // A document that shows its file unchanged is measured from the file,
     // read as --all reads it (mapped, not copied); any other from a copy of
     // its block, as the document may change or close meanwhile.
-    if (!FileShownUnchanged(*pImage)) {
+    if (!pImage->ShowsFileUnchanged()) {
         batchImage.dib.reset(DibDuplicate(pImage->GetDibBlock()));
         if (!batchImage.dib) {
             AfxMessageBox(QStringLiteral("Not enough memory to measure the image"), MB_OK | MB_ICONINFORMATION);
