@@ -226,8 +226,8 @@ private slots:
         CResultsDoc* pResults = nullptr;
         connect(pRun, &CAllParticlesRun::ended, this, [&](CResultsDoc* p) { pResults = p; });
         pRun->Begin();
-        QVERIFY(QTest::qWaitFor([&] { return paused.load(); }, 60000));
-        QVERIFY(pRun->ProgressDialog());
+        QVERIFY(QTest::qWaitFor([&] { return paused.load() && pRun->ProgressDialog(); }, 60000));
+        QVERIFY(pRun->ProgressDialog()->isVisible());
         QTest::mouseClick(pRun->ProgressDialog()->m_btnCancel, Qt::LeftButton);
         resume = true;
         QTRY_VERIFY_WITH_TIMEOUT(pResults, 60000);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "cli_load.h"
 #include "core/image/dib.h"
 #include "gui/framework/doc_template.h"
 #include "gui/framework/mdi_frame_wnd.h"
@@ -15,8 +16,10 @@
 
 namespace {
 
-// How often the progress dialog is brought up to date.
+// How often the progress dialog is brought up to date, and how long a run
+// goes before it is shown.
 constexpr int kProgressMs = 100;
+constexpr int kShowProgressAfterMs = 400;
 
 // What the end of a run says in the status bar.
 QString SummaryText(const CBatchSummary& s, const CMeasureOptions& o)
@@ -66,7 +69,8 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CMeasureOp
     // A document that shows its file unchanged is measured from the file,
     // read as --all reads it (mapped, not copied); any other from a copy of
     // its block, as the document may change or close meanwhile.
-    if (!pImage->ShowsFileUnchanged()) {
+    const bool bFromFile = pImage->ShowsFileUnchanged();
+    if (!bFromFile) {
         batchImage.dib.reset(DibDuplicate(pImage->GetDibBlock()));
         if (!batchImage.dib) {
             AfxMessageBox(QStringLiteral("Not enough memory to measure the image"), MB_OK | MB_ICONINFORMATION);
@@ -87,6 +91,8 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CMeasureOp
     pRun->m_pInto = pInto;
     if (pInto)
         pRun->m_intoAlive = pInto->GetLifetime();
+    pRun->m_bFromFile = bFromFile;
+    pRun->m_batchPath = batchImage.path;
     pRun->m_batchImage = std::move(batchImage);
     return pRun;
 }
@@ -101,8 +107,9 @@ void CAllParticlesRun::Begin()
     });
 
     // While the batch runs: the table's window opens, empty until the rows
-    // come; the table takes its own copy of the image, for outlines and
-    // single measurements.
+    // come; the table takes its own image, for outlines and single
+    // measurements: the file mapped as the batch reads it, or a copy of the
+    // document's block.
     if (!m_pInto && g_pResultsTemplate) {
         m_pInto = dynamic_cast<CResultsDoc*>(g_pResultsTemplate->OpenDocumentFile(QString()));
         if (m_pInto) {
@@ -113,17 +120,28 @@ void CAllParticlesRun::Begin()
         }
     }
     CZandryDoc* pImage = m_pImage->OpenDocument();
-    m_pImage->dib.reset(pImage ? DibDuplicate(pImage->GetDibBlock()) : nullptr);
+    if (m_bFromFile) {
+        CMeasurableImage mapped;
+        if (LoadMeasurableImage(m_batchPath, m_options, &mapped).empty())
+            m_pImage->dib.reset(mapped.dib.release());
+    }
+    if (!m_pImage->dib)
+        m_pImage->dib.reset(pImage ? DibDuplicate(pImage->GetDibBlock()) : nullptr);
     if (!m_pImage->dib || !m_pInto)
         m_batch.Cancel();
 
-    m_pProgress = new CBatchProgressDlg(AfxGetMainWnd());
-    connect(m_pProgress, &CBatchProgressDlg::cancelled, this, [this] { m_batch.Cancel(); });
-    m_pProgress->show();
+    // The progress window comes up only for a run that lasts: most images
+    // are done before it could be read.
+    m_sinceBegin.start();
     connect(&m_timer, &QTimer::timeout, this, [this] {
         // The table closed meanwhile: nothing is left to measure for.
         if (!m_intoAlive)
             m_batch.Cancel();
+        if (!m_pProgress && m_sinceBegin.elapsed() >= kShowProgressAfterMs) {
+            m_pProgress = new CBatchProgressDlg(AfxGetMainWnd());
+            connect(m_pProgress, &CBatchProgressDlg::cancelled, this, [this] { m_batch.Cancel(); });
+            m_pProgress->show();
+        }
         if (m_pProgress)
             m_pProgress->SetProgress(m_batch.Done(), m_batch.Found());
     });

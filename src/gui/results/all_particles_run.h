@@ -1,6 +1,6 @@
 // One image's analysis of all particles on its way: the image measured on
 // the batch's thread (its file as --all reads it, or a copy of its block),
-// the progress dialog meanwhile, and at the end its rows into a results
+// the progress dialog meanwhile (once it lasts), and at the end its rows into a results
 // document: a new one ("Results1", ...) opened as the run starts, or the
 // one that asked for the image (Add Image...). Owned by the main window
 // until it ends; the application never waits for it.
@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -42,6 +43,7 @@ public:
     void WatchProgress(std::function<void(size_t, size_t)> watch) { m_batch.WatchProgress(std::move(watch)); }
     ~CAllParticlesRun() override;
 
+    // The progress window, once the run has lasted long enough to show it.
     CBatchProgressDlg* ProgressDialog() const { return m_pProgress; }
     const CBatchThread& Batch() const { return m_batch; }
 
@@ -59,9 +61,12 @@ private:
     CDocTemplate* m_pGraphTemplate = nullptr;
     std::unique_ptr<CResultsImage> m_pImage;
     CBatchImage m_batchImage; // until Begin
+    std::string m_batchPath;
+    bool m_bFromFile = false; // the batch reads the image's file
     CResultsDoc* m_pInto = nullptr;
     QPointer<QObject> m_intoAlive;
     bool m_bOpenedInto = false; // the run opened the table
     QPointer<CBatchProgressDlg> m_pProgress; // the main window may delete it first
     QTimer m_timer;
+    QElapsedTimer m_sinceBegin;
 };

@@ -27,7 +27,7 @@ extern CDocTemplate* g_pResultsTemplate;
 // One image measured into a table.
 struct CResultsImage {
     std::string name;        // its file column
-    CGlobalHandle dib;       // a copy of the block measured, as the image document held it
+    CGlobalHandle dib;       // the image measured: its file mapped, or a copy of the document's block
     int32_t height = 0;
     CZandryDoc* pDoc = nullptr; // the image document it came from, while it is open
     QPointer<QObject> docAlive; // (CZandryDoc::GetLifetime)

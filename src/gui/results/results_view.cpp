@@ -12,6 +12,7 @@
 
 #include "gui/analysis/particle_graph.h"
 #include "gui/framework/mdi_frame_wnd.h"
+#include "gui/framework/message_box.h"
 #include "gui/framework/status_text.h"
 #include "gui/framework/win_app.h"
 #include "gui/framework/wait_cursor.h"
@@ -196,6 +197,12 @@ void CResultsView::OpenRowGraph(int row)
         return;
     }
     const CResultsImage& image = *pDoc->Images()[size_t(r.image)];
+    if (GlobalFileChanged(image.dib.get())) {
+        ShowMessageBox(nullptr,
+                       QStringLiteral("The file of this row's image changed since it was measured; measure it again"),
+                       QString(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     // The request a click on the particle's seed makes, on the very block
     // the row was measured in.
     const ANALYSISPARAMS params =
@@ -218,7 +225,7 @@ void CResultsView::UpdateOutlines()
                 continue;
             const CResultsImage& image = *pDoc->Images()[size_t(r.image)];
             CZandryDoc* pImage = image.OpenDocument();
-            if (!pImage)
+            if (!pImage || GlobalFileChanged(image.dib.get()))
                 continue;
             if (!r.outline)
                 r.outline = ParticleOutline(image.dib.get(), image.height, pDoc->Settings(), r);
