@@ -15,6 +15,7 @@
 #include "cli_options.h"
 #include "gui/analysis/attributes_dlg.h"
 #include "gui/graph/graph_doc.h"
+#include "gui/image/threshold_dlg.h"
 #include "gui/image/zandry_doc.h"
 #include "gui/image/zandry_view.h"
 #include "gui/results/add_image_dlg.h"
@@ -161,6 +162,32 @@ private slots:
         QVERIFY(pResults);
         int exit = -1;
         const QByteArray cli = RunTool(kMeasure, {shown, "--all"}, &exit);
+        QCOMPARE(exit, 0);
+        QVERIFY(!Tails(cli).empty());
+        QVERIFY(Tails(QByteArray::fromStdString(pResults->Model().CsvText())) == Tails(cli));
+    }
+
+    // An image without colour indexes: the threshold first (Otsu's level, as
+    // offered), then every particle of the two-valued image, the rows of
+    // zandry-measure --all --threshold otsu.
+    void imageWithoutIndexesGoesThroughTheThreshold()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        const QString image = QStringLiteral(ZANDRY_SOURCE_DIR "/tests/fixtures/inputs/shapes_rgb.png");
+        auto* pDoc = static_cast<CZandryDoc*>(app.App().OpenDocumentFile(image));
+        QVERIFY(pDoc);
+        auto* pView = static_cast<CZandryView*>(pDoc->GetViews().front());
+        QVERIFY(QTest::qWaitForWindowExposed(pView->window()));
+        bool bThresholdShown = false;
+        WhenModal<CThresholdDlg>([&](CThresholdDlg* t) {
+            bThresholdShown = true;
+            t->accept();
+        });
+        CResultsDoc* pResults = RunAllParticles(pView, {});
+        QVERIFY(bThresholdShown);
+        QVERIFY(pResults);
+        int exit = -1;
+        const QByteArray cli = RunTool(kMeasure, {image, "--all", "--threshold", "otsu"}, &exit);
         QCOMPARE(exit, 0);
         QVERIFY(!Tails(cli).empty());
         QVERIFY(Tails(QByteArray::fromStdString(pResults->Model().CsvText())) == Tails(cli));

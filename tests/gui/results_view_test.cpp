@@ -94,6 +94,18 @@ private slots:
         }
     }
 
+    // Nothing to measure: a message, and no table left behind.
+    void imageWithoutParticlesOpensNoTable()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        const CTable t = MeasureSample(app, MakeBlankImage(64, 64));
+        QVERIFY(t.pImageView);
+        QVERIFY(!t.pResults);
+        QVERIFY(ResultsDocuments().empty());
+        QCOMPARE(app.Boxes().Texts(),
+                 QStringList{"No particle of value 255 with at least 10 pixels was found"});
+    }
+
     void numbersSortByValue()
     {
         CTestApp app({QStringLiteral("-e")});

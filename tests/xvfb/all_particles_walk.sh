@@ -60,6 +60,8 @@ xdotool mousemove 300 "$row1" click 1
 sleep 0.3
 xdotool keydown shift mousemove 300 $((row1 + 40)) click 1 keyup shift
 shot 7-three-selected-outlined
+# The user guide's picture (res/help/guide-all-particles.png) is this step.
+convert "$out/7-three-selected-outlined.png" -crop 1400x940+0+0 +repage -resize 820x "$out/guide-all-particles.png"
 xdotool mousemove 300 "$row1" click --repeat 2 --delay 80 1
 sleep 1
 shot 8-graph
