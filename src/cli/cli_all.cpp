@@ -18,6 +18,7 @@
 #include "cli_measure.h"
 #include "cli_progress.h"
 #include "cli_table.h"
+#include "cli_units.h"
 #include "core/analysis/analysis_params.h"
 #include "core/analysis/particle_analysis.h"
 #include "core/analysis/particle_census.h"
@@ -54,6 +55,7 @@ struct CMeasured {
     AnalysisFailure failure = AnalysisFailure::None;
     CParticleRow row{};
     std::string tail; // the CSV row after its particle number
+    size_t tailSplit = 0; // where the unit columns go into it
 };
 
 // One image on its way through the pool: read, labelled in bands, each
@@ -62,6 +64,8 @@ struct CImageJob {
     std::string path;
     int64_t heldBytes = 0; // what it holds once read (HeldBytesOfImage)
     CGlobalHandle dib;
+    CImageScale scale;     // of the run (ScaleOfRun), once read
+    std::string scaleNote; // why the file states none
     CENSUSIMAGE image{};
     std::vector<CENSUSBAND> bands;
     std::atomic<int> bandsLeft{0};
@@ -115,6 +119,7 @@ CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const
     r.perimeter = data.lPerimeter;
     r.feret = data.nFeret;
     r.touchesBorder = region.bTouchesBorder;
+    r.scale = &job.scale;
     for (const MeasuringMethod& method : kMeasuringMethods)
         for (size_t line = 1; line <= opts.fits.size(); ++line)
             if (data.*method.flag)
@@ -123,7 +128,7 @@ CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const
         for (const MeasuringMethod& method : kMeasuringMethods)
             r.autoFits[MethodIndex(method)] = AutoFitOf(data, method.page, opts.minDecades);
     if (table.Csv())
-        m.tail = table.RowTail(r);
+        m.tail = table.RowTail(r, &m.tailSplit);
     return m;
 }
 
@@ -203,6 +208,8 @@ void CAllRun::Read(CImageJob* job)
         CMeasurableImage loaded;
         error = LoadMeasurableImage(job->path, m_opts, &loaded, &m_stderrMutex, true);
         job->dib.reset(loaded.dib.release());
+        job->scale = ScaleOfRun(m_opts, loaded.scale);
+        job->scaleNote = loaded.scaleNote;
         job->file = std::move(loaded.file);
         job->pending = loaded.pending;
         if (error.empty() && !DibIsAnalysable(job->dib.get())) {
@@ -455,6 +462,19 @@ void CAllRun::Finish()
         m_err << "zandry-measure: " << job.error << "\n";
         m_anyFailed = true;
     } else {
+        // Without --scale, the first image measured says whether the table
+        // has unit columns: its file states a scale or not.
+        if (!m_table.Begun()) {
+            if (job.scale.Known())
+                m_table.SetUnit(job.scale.unit);
+            m_table.Begin();
+        }
+        if (!m_table.Unit().empty() && job.scale.unit != m_table.Unit()) {
+            std::lock_guard<CStderrGate> lock(m_stderrMutex);
+            m_progress.Clear();
+            m_err << "zandry-measure: " << job.path << ": " << (job.scaleNote.empty() ? "no scale in " + m_table.Unit() : job.scaleNote)
+                  << "; its " << m_table.Unit() << " columns are empty\n";
+        }
         // Labelled in no particular order; numbered in seed order. The rows
         // are large: their addresses are sorted.
         std::vector<CMeasured*> order;
@@ -471,7 +491,7 @@ void CAllRun::Finish()
             }
             m->row.particle = ++particle;
             if (m_table.Csv())
-                m_table.Row(m->row, m->tail);
+                m_table.Row(m->row, m->tail, m->tailSplit);
             else
                 m_table.Row(m->row);
             ++m_rows;
@@ -486,7 +506,11 @@ void CAllRun::Finish()
 
 int CAllRun::Run()
 {
-    m_table.Begin();
+    // A given scale holds for every image: the columns are known now.
+    if (m_opts.haveScale) {
+        m_table.SetUnit(m_opts.unit);
+        m_table.Begin();
+    }
     for (const std::string& path : m_opts.imagePaths) {
         auto job = std::make_unique<CImageJob>();
         job->path = path;
@@ -504,6 +528,8 @@ int CAllRun::Run()
     m_allQueued = true;
     while (!m_ahead.empty())
         Finish();
+    if (!m_table.Begun())
+        m_table.Begin();
     m_table.End();
     std::lock_guard<CStderrGate> lock(m_stderrMutex);
     m_progress.Clear();

@@ -48,6 +48,25 @@ std::string FitName(int method, int line, const char* what)
     return std::string(kMeasuringMethods[size_t(method)].cliWord) + "_" + what + "_" + std::to_string(line);
 }
 
+// The unit columns' names after their pixel twins.
+std::array<std::string, 3> UnitColumnNames(const std::string& unit)
+{
+    return {"perimeter_" + unit, "feret_" + unit, "area_" + unit + "2"};
+}
+
+// A row's lengths in the table's unit; nothing where the image's scale is
+// unknown or of another unit, or the area was not computed.
+std::array<std::optional<double>, 3> UnitValues(const CParticleRow& r, const std::string& unit, bool computeArea)
+{
+    if (!r.scale || !r.scale->Known() || r.scale->unit != unit)
+        return {};
+    std::array<std::optional<double>, 3> v = {r.scale->Length(r.perimeter), r.scale->Length(r.feret),
+                                              std::nullopt};
+    if (computeArea)
+        v[2] = r.scale->Area(r.pixels);
+    return v;
+}
+
 } // namespace
 
 CTableWriter::CTableWriter(std::ostream& out, const CMeasureOptions& opts)
@@ -81,11 +100,15 @@ std::string CTableWriter::CsvField(const std::string& text)
 
 void CTableWriter::Begin()
 {
+    m_begun = true;
     if (m_json) {
         m_out << "[";
         return;
     }
     m_out << "file,particle,seed_x,seed_y,left,top,width,height,pixels,contour_points,perimeter,feret,touches_border";
+    if (!m_unit.empty())
+        for (const std::string& name : UnitColumnNames(m_unit))
+            m_out << ',' << CsvField(name);
     ForEachFitColumn(m_opts, [&](int m, int k) {
         m_out << ',' << FitName(m, k, "fd") << ',' << FitName(m, k, "err") << ',' << FitName(m, k, "r");
     });
@@ -99,7 +122,9 @@ void CTableWriter::Begin()
 void CTableWriter::Row(const CParticleRow& r)
 {
     if (!m_json) {
-        Row(r, RowTail(r));
+        size_t split = 0;
+        const std::string tail = RowTail(r, &split);
+        Row(r, tail, split);
         return;
     }
     const std::pair<const char*, int64_t> ints[] = {
@@ -113,6 +138,16 @@ void CTableWriter::Row(const CParticleRow& r)
     j.String("file", *r.file);
     for (const auto& [name, v] : ints)
         j.Int(name, v);
+    if (!m_unit.empty()) {
+        const std::array<std::string, 3> names = UnitColumnNames(m_unit);
+        const std::array<std::optional<double>, 3> values = UnitValues(r, m_unit, m_opts.computeArea);
+        for (size_t i = 0; i < 3; ++i) {
+            if (values[i])
+                j.Double(names[i].c_str(), *values[i]);
+            else
+                j.Null(names[i].c_str());
+        }
+    }
     ForEachFitColumn(m_opts, [&](int m, int k) {
         const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
         // JSON has no NaN: an undefined R reads as null, like a missing fit.
@@ -138,7 +173,7 @@ void CTableWriter::Row(const CParticleRow& r)
     m_first = false;
 }
 
-std::string CTableWriter::RowTail(const CParticleRow& r) const
+std::string CTableWriter::RowTail(const CParticleRow& r, size_t* pSplit) const
 {
     const int64_t ints[] = {r.seedX,  r.seedY,         r.left,      r.top,   r.width,
                             r.height, r.pixels,        r.contourPoints,      r.perimeter,
@@ -149,6 +184,7 @@ std::string CTableWriter::RowTail(const CParticleRow& r) const
         tail += ',';
         tail.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
     }
+    *pSplit = tail.size();
     ForEachFitColumn(m_opts, [&](int m, int k) {
         const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
         if (fit)
@@ -169,7 +205,7 @@ std::string CTableWriter::RowTail(const CParticleRow& r) const
     return tail;
 }
 
-void CTableWriter::Row(const CParticleRow& r, const std::string& tail)
+void CTableWriter::Row(const CParticleRow& r, const std::string& tail, size_t split)
 {
     // The file's field is quoted once per file, not once per row.
     if (*r.file != m_fileName) {
@@ -180,7 +216,18 @@ void CTableWriter::Row(const CParticleRow& r, const std::string& tail)
     m_rows += ',';
     char buf[24];
     m_rows.append(buf, std::to_chars(buf, buf + sizeof buf, r.particle).ptr);
-    m_rows += tail;
+    if (m_unit.empty()) {
+        m_rows += tail;
+    } else {
+        m_rows.append(tail, 0, split);
+        char number[32];
+        for (const std::optional<double>& v : UnitValues(r, m_unit, m_opts.computeArea)) {
+            m_rows += ',';
+            if (v)
+                m_rows.append(number, std::to_chars(number, number + sizeof number, *v).ptr);
+        }
+        m_rows.append(tail, split, std::string::npos);
+    }
     m_first = false;
     if (m_rows.size() >= (size_t(1) << 16))
         Flush();

@@ -123,6 +123,12 @@ bool ImportFrom(QImageReader& reader, CGreyImage* pImage, std::string* pWhy, con
     pImage->width = w;
     pImage->height = h;
     pImage->maxValue = SixteenBit(image.format()) ? 65535 : 255;
+    // A reader that finds no resolution in the file leaves Qt's default for
+    // a new image, which depends on the screen: that is no resolution.
+    const QImage fresh(1, 1, QImage::Format_Grayscale8);
+    const bool stated = image.dotsPerMeterX() != fresh.dotsPerMeterX() || image.dotsPerMeterY() != fresh.dotsPerMeterY();
+    pImage->dotsPerMetreX = stated ? image.dotsPerMeterX() : 0;
+    pImage->dotsPerMetreY = stated ? image.dotsPerMeterY() : 0;
     pImage->values.assign(size_t(w) * size_t(h), 0);
     constexpr int kStripRows = 64;
     for (int y = 0; y < h; y += kStripRows)
