@@ -6,6 +6,7 @@
 
 #include "gui/framework/document.h"
 #include "core/graph/graph_data.h"
+#include "core/image/image_scale.h"
 
 class CGraphDoc : public CDocument {
 public:
@@ -35,10 +36,19 @@ public:
     // save leaves the old file as it was and the document modified.
     bool OnSaveDocument(const QString& path) override;
 
+    // The scale of the image the record was measured on, for lengths in its
+    // unit beside pixels; unknown for a record from a file or the clipboard.
+    // The record and its stream do not hold it.
+    void SetImageScale(const CImageScale& scale) { m_imageScale = scale; }
+    const CImageScale& GetImageScale() const { return m_imageScale; }
+
     // The record, for the document's lifetime; its arrays go with it.
     GRAPHDATA m_graphData;
     // Counts the records that replaced the whole of m_graphData (a paste):
     // what a view kept of the record before, such as a pick's undo, is then
     // of another record.
     unsigned m_nRecordSerial = 0;
+
+private:
+    CImageScale m_imageScale;
 };
