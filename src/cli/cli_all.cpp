@@ -128,7 +128,7 @@ CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const
         for (const MeasuringMethod& method : kMeasuringMethods)
             r.autoFits[MethodIndex(method)] = AutoFitOf(data, method.page, opts.minDecades);
     if (table.Csv())
-        m.tail = table.RowTail(r, &m.tailSplit);
+        m.tail = table.SplitRowTail(r, &m.tailSplit);
     return m;
 }
 

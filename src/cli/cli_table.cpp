@@ -123,7 +123,7 @@ void CTableWriter::Row(const CParticleRow& r)
 {
     if (!m_json) {
         size_t split = 0;
-        const std::string tail = RowTail(r, &split);
+        const std::string tail = SplitRowTail(r, &split);
         Row(r, tail, split);
         return;
     }
@@ -173,7 +173,28 @@ void CTableWriter::Row(const CParticleRow& r)
     m_first = false;
 }
 
-std::string CTableWriter::RowTail(const CParticleRow& r, size_t* pSplit) const
+std::string CTableWriter::RowTail(const CParticleRow& r) const
+{
+    size_t split = 0;
+    std::string tail = SplitRowTail(r, &split);
+    if (!m_unit.empty())
+        tail.insert(split, UnitFields(r));
+    return tail;
+}
+
+std::string CTableWriter::UnitFields(const CParticleRow& r) const
+{
+    std::string fields;
+    char number[32];
+    for (const std::optional<double>& v : UnitValues(r, m_unit, m_opts.computeArea)) {
+        fields += ',';
+        if (v)
+            fields.append(number, std::to_chars(number, number + sizeof number, *v).ptr);
+    }
+    return fields;
+}
+
+std::string CTableWriter::SplitRowTail(const CParticleRow& r, size_t* pSplit) const
 {
     const int64_t ints[] = {r.seedX,  r.seedY,         r.left,      r.top,   r.width,
                             r.height, r.pixels,        r.contourPoints,      r.perimeter,
@@ -205,6 +226,11 @@ std::string CTableWriter::RowTail(const CParticleRow& r, size_t* pSplit) const
     return tail;
 }
 
+void CTableWriter::Row(const CParticleRow& r, const std::string& tail)
+{
+    Row(r, tail, tail.size());
+}
+
 void CTableWriter::Row(const CParticleRow& r, const std::string& tail, size_t split)
 {
     // The file's field is quoted once per file, not once per row.
@@ -216,16 +242,11 @@ void CTableWriter::Row(const CParticleRow& r, const std::string& tail, size_t sp
     m_rows += ',';
     char buf[24];
     m_rows.append(buf, std::to_chars(buf, buf + sizeof buf, r.particle).ptr);
-    if (m_unit.empty()) {
+    if (m_unit.empty() || split >= tail.size()) {
         m_rows += tail;
     } else {
         m_rows.append(tail, 0, split);
-        char number[32];
-        for (const std::optional<double>& v : UnitValues(r, m_unit, m_opts.computeArea)) {
-            m_rows += ',';
-            if (v)
-                m_rows.append(number, std::to_chars(number, number + sizeof number, *v).ptr);
-        }
+        m_rows += UnitFields(r);
         m_rows.append(tail, split, std::string::npos);
     }
     m_first = false;

@@ -47,13 +47,17 @@ public:
     // The CSV row written from its columns after `particle`, as RowTail gave
     // them: the rest can be put together by a worker, beside the
     // measurement, rather than all on the thread that writes.
-    // `split` is where the unit columns go in (RowTail's *pSplit).
+    void Row(const CParticleRow& row, const std::string& tail);
+    // The same from a tail without the unit columns (SplitRowTail): they go
+    // in at `split`.
     void Row(const CParticleRow& row, const std::string& tail, size_t split);
     bool Csv() const { return !m_json; }
     // The CSV columns after `particle`, from the comma before seed_x to the
-    // line's end, without the unit columns: they go in at *pSplit, once the
-    // table's unit is known. Safe on any thread.
-    std::string RowTail(const CParticleRow& row, size_t* pSplit) const;
+    // line's end. Safe on any thread.
+    std::string RowTail(const CParticleRow& row) const;
+    // The same without the unit columns, for a row put together before the
+    // table's unit is known: *pSplit is where they go in.
+    std::string SplitRowTail(const CParticleRow& row, size_t* pSplit) const;
     // Writes out the CSV rows kept so far (they go out in one write, at the
     // latest at End).
     void Flush();
@@ -64,6 +68,9 @@ public:
     static std::string CsvField(const std::string& text);
 
 private:
+    // ",perimeter,feret,area" in the table's unit, each empty where unknown.
+    std::string UnitFields(const CParticleRow& row) const;
+
     std::ostream& m_out;
     const CMeasureOptions& m_opts;
     bool m_json;
