@@ -48,6 +48,11 @@ std::string FitName(int method, int line, const char* what)
     return std::string(kMeasuringMethods[size_t(method)].cliWord) + "_" + what + "_" + std::to_string(line);
 }
 
+// The fields of a row tail up to touches_border (seed_x, seed_y, left, top,
+// width, height, pixels, contour_points, perimeter, feret, touches_border):
+// none of them holds a comma.
+constexpr int kTailBaseFields = 11;
+
 // The unit columns' names after their pixel twins.
 std::array<std::string, 3> UnitColumnNames(const std::string& unit)
 {
@@ -122,9 +127,7 @@ void CTableWriter::Begin()
 void CTableWriter::Row(const CParticleRow& r)
 {
     if (!m_json) {
-        size_t split = 0;
-        const std::string tail = SplitRowTail(r, &split);
-        Row(r, tail, split);
+        Row(r, RowTail(r));
         return;
     }
     const std::pair<const char*, int64_t> ints[] = {
@@ -173,15 +176,6 @@ void CTableWriter::Row(const CParticleRow& r)
     m_first = false;
 }
 
-std::string CTableWriter::RowTail(const CParticleRow& r) const
-{
-    size_t split = 0;
-    std::string tail = SplitRowTail(r, &split);
-    if (!m_unit.empty())
-        tail.insert(split, UnitFields(r));
-    return tail;
-}
-
 std::string CTableWriter::UnitFields(const CParticleRow& r) const
 {
     std::string fields;
@@ -194,18 +188,18 @@ std::string CTableWriter::UnitFields(const CParticleRow& r) const
     return fields;
 }
 
-std::string CTableWriter::SplitRowTail(const CParticleRow& r, size_t* pSplit) const
+std::string CTableWriter::RowTail(const CParticleRow& r) const
 {
     const int64_t ints[] = {r.seedX,  r.seedY,         r.left,      r.top,   r.width,
                             r.height, r.pixels,        r.contourPoints,      r.perimeter,
                             r.feret,  r.touchesBorder ? 1 : 0};
+    static_assert(sizeof ints / sizeof ints[0] == kTailBaseFields, "Row finds the unit columns' place by these");
     std::string tail;
     char buf[24];
     for (int64_t v : ints) {
         tail += ',';
         tail.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
     }
-    *pSplit = tail.size();
     ForEachFitColumn(m_opts, [&](int m, int k) {
         const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
         if (fit)
@@ -228,11 +222,6 @@ std::string CTableWriter::SplitRowTail(const CParticleRow& r, size_t* pSplit) co
 
 void CTableWriter::Row(const CParticleRow& r, const std::string& tail)
 {
-    Row(r, tail, tail.size());
-}
-
-void CTableWriter::Row(const CParticleRow& r, const std::string& tail, size_t split)
-{
     // The file's field is quoted once per file, not once per row.
     if (*r.file != m_fileName) {
         m_fileName = *r.file;
@@ -242,9 +231,16 @@ void CTableWriter::Row(const CParticleRow& r, const std::string& tail, size_t sp
     m_rows += ',';
     char buf[24];
     m_rows.append(buf, std::to_chars(buf, buf + sizeof buf, r.particle).ptr);
-    if (m_unit.empty() || split >= tail.size()) {
+    if (m_unit.empty()) {
         m_rows += tail;
     } else {
+        // After the tail's kTailBaseFields fields, seed_x to touches_border.
+        size_t split = 0;
+        for (int commas = 0; split < tail.size(); ++split)
+            if (tail[split] == ',' && ++commas > kTailBaseFields)
+                break;
+        if (split == tail.size())
+            split = tail.find('\n');
         m_rows.append(tail, 0, split);
         m_rows += UnitFields(r);
         m_rows.append(tail, split, std::string::npos);

@@ -47,17 +47,14 @@ public:
     // The CSV row written from its columns after `particle`, as RowTail gave
     // them: the rest can be put together by a worker, beside the
     // measurement, rather than all on the thread that writes.
+    // The unit columns go in here, after the tail's touches_border: a tail
+    // is put together before the table's unit is known.
     void Row(const CParticleRow& row, const std::string& tail);
-    // The same from a tail without the unit columns (SplitRowTail): they go
-    // in at `split`.
-    void Row(const CParticleRow& row, const std::string& tail, size_t split);
     bool Csv() const { return !m_json; }
     // The CSV columns after `particle`, from the comma before seed_x to the
-    // line's end. Safe on any thread.
+    // line's end, without the unit columns (Row adds them). Safe on any
+    // thread.
     std::string RowTail(const CParticleRow& row) const;
-    // The same without the unit columns, for a row put together before the
-    // table's unit is known: *pSplit is where they go in.
-    std::string SplitRowTail(const CParticleRow& row, size_t* pSplit) const;
     // Writes out the CSV rows kept so far (they go out in one write, at the
     // latest at End).
     void Flush();
