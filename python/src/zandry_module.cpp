@@ -7,6 +7,7 @@
 #include <pybind11/stl.h>
 
 #include "array_image.h"
+#include "batch_table.h"
 #include "cli_load.h"
 #include "cli_measure.h"
 #include "measurement.h"
@@ -78,6 +79,27 @@ py::object Particles(const py::object& image, const std::vector<std::string>& wo
     return RegionColumns(rows);
 }
 
+// Paths are read by the batch, arrays made into blocks first.
+py::dict MeasureAll(const std::vector<std::pair<std::string, py::object>>& images,
+                    const std::vector<std::string>& words, bool thresholdAsked)
+{
+    const CMeasureOptions opts = RequestOptions(words);
+    std::vector<CBatchImage> batch;
+    batch.reserve(images.size());
+    for (const auto& [name, image] : images) {
+        if (py::isinstance<py::str>(image)) {
+            batch.push_back(CBatchImage{image.cast<std::string>(), {}});
+            continue;
+        }
+        CMeasurableImage loaded;
+        const std::string error = LoadArrayImage(image.cast<py::array>(), name, opts, thresholdAsked, &loaded);
+        if (!error.empty())
+            throw py::value_error(error);
+        batch.push_back(CBatchImage{name, CGlobalHandle(loaded.dib.release())});
+    }
+    return MeasureBatch(opts, std::move(batch));
+}
+
 } // namespace
 
 PYBIND11_MODULE(_zandry, m)
@@ -87,5 +109,6 @@ PYBIND11_MODULE(_zandry, m)
     m.def("_measure", &Measure, py::arg("image"), py::arg("words"), py::arg("threshold_asked"), py::arg("name"));
     m.def("_particles", &Particles, py::arg("image"), py::arg("words"), py::arg("threshold_asked"),
           py::arg("name"));
+    m.def("_measure_all", &MeasureAll, py::arg("images"), py::arg("words"), py::arg("threshold_asked"));
     m.attr("__version__") = ZANDRY_VERSION;
 }

@@ -130,7 +130,8 @@ def measure(image, seed, *, particle=None, limits=(0.0, 0.5, 50), spacing="linea
     x, y = _integer(x, "seed x"), _integer(y, "seed y")
     words, asked = _words(particle, limits, spacing, methods, area, fits, threshold, dark_particles, threads)
     name = image if isinstance(image, str) else "array"
-    return _zandry._measure(image, [name, "--seed", f"{x},{y}"] + words, asked, name)
+    # The image is given apart: the options' own image is a placeholder.
+    return _zandry._measure(image, ["image", "--seed", f"{x},{y}"] + words, asked, name)
 
 
 def particles(image, particle=255, min_pixels=10):
@@ -143,9 +144,41 @@ def particles(image, particle=255, min_pixels=10):
     """
     image = _image(image)
     name = image if isinstance(image, str) else "array"
-    words = ["--all", name, "--particle", str(_integer(particle, "particle")),
+    words = ["--all", "image", "--particle", str(_integer(particle, "particle")),
              "--min-pixels", str(_integer(min_pixels, "min_pixels"))]
     return _zandry._particles(image, words, False, name)
+
+
+def measure_all(images, *, particle=None, limits=(0.0, 0.5, 50), spacing="linear",
+                methods=("hybrid", "box", "mass"), area=True, fits=(), threshold="otsu",
+                dark_particles=False, threads=None, min_pixels=10):
+    """Measures every particle of every image as ``zandry-measure --all`` does.
+
+    images: one image or a sequence of them (arrays or paths, as measure
+    takes them), or a dict from names to images. Returns a dict of numpy
+    columns named as --all's CSV header, with its rows in its order and its
+    values (``pandas.DataFrame(result)`` gives the table): file (the path,
+    the dict's name, or "<array N>" for the N-th image of a sequence),
+    whole numbers as int64, the figures as float32 (NaN where the CSV field
+    is empty or nan). Without fits, the suggested range of every method is
+    given (the *_auto columns), as with --all. particle: the particle value
+    (default 255); min_pixels: smaller particles are skipped; threads: the
+    particles measured side by side (default: one per core). An image that
+    cannot be measured raises, with the tool's line for every such image.
+    """
+    if isinstance(images, dict):
+        named = [(str(name), _image(image)) for name, image in images.items()]
+    else:
+        if _is_path(images) or isinstance(images, np.ndarray):
+            images = [images]
+        named = []
+        for i, image in enumerate(images):
+            image = _image(image)
+            named.append((image if isinstance(image, str) else f"<array {i}>", image))
+    words, asked = _words(particle, limits, spacing, methods, area, fits, threshold, dark_particles, threads)
+    words += ["--min-pixels", str(_integer(min_pixels, "min_pixels"))]
+    # The table's options are those of --all.
+    return _zandry._measure_all(named, ["--all", "image"] + words, asked)
 
 
 def load(path):
