@@ -5,6 +5,7 @@
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
 
 #include "cli_fits.h"
 #include "cli_measure.h"
@@ -207,11 +208,11 @@ void DefineMeasurement(py::module_& m)
             "per measured method, the local dimension at every step (NaN where there is none)")
         .def(
             "save",
-            [](const CPyMeasurement& r, const std::string& path) {
+            [](const CPyMeasurement& r, const std::filesystem::path& path) {
                 std::string error;
                 {
                     py::gil_scoped_release release;
-                    error = WriteGraphFile(r.data, path);
+                    error = WriteGraphFile(r.data, path.string());
                 }
                 if (!error.empty())
                     RaiseOSError(error);
