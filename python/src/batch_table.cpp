@@ -43,11 +43,11 @@ public:
     {
     }
 
-    void ImageRows(size_t, const std::vector<const CParticleRow*>& rows,
+    void ImageRows(size_t image, const std::vector<const CParticleRow*>& rows,
                    const std::vector<const std::string*>& tails) override
     {
         for (size_t i = 0; i < rows.size(); ++i) {
-            m_files.push_back(*rows[i]->file);
+            m_images.push_back(image);
             m_wholes[0].push_back(rows[i]->particle);
             ReadTail(*tails[i]);
         }
@@ -71,7 +71,7 @@ public:
 
     bool Cancelled() override { return m_cancel; }
 
-    std::vector<std::string> m_files;
+    std::vector<size_t> m_images; // each row's image
     std::vector<std::vector<int64_t>> m_wholes;
     std::vector<std::vector<float>> m_figures;
     std::vector<std::string> m_failures;
@@ -118,12 +118,13 @@ py::array_t<T> Column(const std::vector<T>& values)
 
 } // namespace
 
-py::dict MeasureBatch(const CMeasureOptions& opts, std::vector<CBatchImage> images)
+py::dict MeasureBatch(const CMeasureOptions& opts, std::vector<CBatchImage> images,
+                      const std::vector<std::string>& names)
 {
-    const std::vector<std::string> names = HeaderNames(opts);
-    if (names.size() < 1 + kWholeColumns)
+    const std::vector<std::string> columns = HeaderNames(opts);
+    if (columns.size() < 1 + kWholeColumns)
         throw std::logic_error("the table has fewer columns than its rows");
-    CColumnSink sink(names.size() - 1 - kWholeColumns);
+    CColumnSink sink(columns.size() - 1 - kWholeColumns);
     {
         py::gil_scoped_release release;
         RunBatch(opts, std::move(images), sink);
@@ -142,12 +143,13 @@ py::dict MeasureBatch(const CMeasureOptions& opts, std::vector<CBatchImage> imag
     }
     py::dict table;
     py::list files;
-    for (const std::string& f : sink.m_files)
-        files.append(f);
-    table[py::str(names[0])] = py::module_::import("numpy").attr("array")(files, "object");
+    std::vector<py::str> given(names.begin(), names.end());
+    for (size_t image : sink.m_images)
+        files.append(given.at(image));
+    table[py::str(columns[0])] = py::module_::import("numpy").attr("array")(files, "object");
     for (size_t c = 0; c < kWholeColumns; ++c)
-        table[py::str(names[1 + c])] = Column(sink.m_wholes[c]);
+        table[py::str(columns[1 + c])] = Column(sink.m_wholes[c]);
     for (size_t c = 0; c < sink.m_figures.size(); ++c)
-        table[py::str(names[1 + kWholeColumns + c])] = Column(sink.m_figures[c]);
+        table[py::str(columns[1 + kWholeColumns + c])] = Column(sink.m_figures[c]);
     return table;
 }

@@ -11,7 +11,9 @@
 #include "cli_options.h"
 
 // Measures the images (paths read by the batch, or blocks already made)
-// and returns the columns named as --all's CSV header, rows in its order.
+// and returns the columns named as --all's CSV header, rows in its order;
+// the file column holds the images' `names`.
 // Raises ValueError or OSError with the tool's lines when an image fails,
 // KeyboardInterrupt when interrupted.
-pybind11::dict MeasureBatch(const CMeasureOptions& opts, std::vector<CBatchImage> images);
+pybind11::dict MeasureBatch(const CMeasureOptions& opts, std::vector<CBatchImage> images,
+                             const std::vector<std::string>& names);

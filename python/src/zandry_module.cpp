@@ -79,14 +79,17 @@ py::object Particles(const py::object& image, const std::vector<std::string>& wo
     return RegionColumns(rows);
 }
 
-// Paths are read by the batch, arrays made into blocks first.
+// Paths are read by the batch, arrays made into blocks first; the table
+// names each image as given.
 py::dict MeasureAll(const std::vector<std::pair<std::string, py::object>>& images,
                     const std::vector<std::string>& words, bool thresholdAsked)
 {
     const CMeasureOptions opts = RequestOptions(words);
     std::vector<CBatchImage> batch;
+    std::vector<std::string> names;
     batch.reserve(images.size());
     for (const auto& [name, image] : images) {
+        names.push_back(name);
         if (py::isinstance<py::str>(image)) {
             batch.push_back(CBatchImage{image.cast<std::string>(), {}});
             continue;
@@ -97,7 +100,7 @@ py::dict MeasureAll(const std::vector<std::pair<std::string, py::object>>& image
             throw py::value_error(error);
         batch.push_back(CBatchImage{name, CGlobalHandle(loaded.dib.release())});
     }
-    return MeasureBatch(opts, std::move(batch));
+    return MeasureBatch(opts, std::move(batch), names);
 }
 
 } // namespace
