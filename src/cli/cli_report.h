@@ -17,6 +17,9 @@ struct CMeasuredImage {
     // y from the top as displayed; -1 when unknown.
     int32_t traceSeedX = -1;
     int32_t traceSeedY = -1;
+    // The contour's box: its left column and top row as displayed.
+    int32_t boxLeft = 0;
+    int32_t boxTop = 0;
     // Set when the image went through a threshold.
     bool thresholded = false;
     uint32_t level = 0;
