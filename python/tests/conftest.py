@@ -26,9 +26,10 @@ def samplegen(*args):
     subprocess.run([SAMPLEGEN, *map(str, args)], check=True, capture_output=True)
 
 
-def write_bmp(path, pixels, indexed=True):
+def write_bmp(path, pixels, indexed=True, pixels_per_metre=2835):
     """An uncompressed bitmap of a 2-D uint8 array, rows from the top: 8-bit
-    on a grey table (measured by its indexes), or 24-bit grey (thresholded)."""
+    on a grey table (measured by its indexes), or 24-bit grey (thresholded);
+    2835 pixels per metre is 72 dpi, which states no scale."""
     h, w = pixels.shape
     channels = 1 if indexed else 3
     stride = (w * channels + 3) // 4 * 4
@@ -39,14 +40,15 @@ def write_bmp(path, pixels, indexed=True):
         rows += data + bytes(stride - len(data))
     offset = 14 + 40 + len(table)
     header = struct.pack("<2sIHHI", b"BM", offset + len(rows), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8 * channels, 0, len(rows), 2835, 2835,
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8 * channels, 0, len(rows), pixels_per_metre, pixels_per_metre,
                        256 if indexed else 0, 0)
     Path(path).write_bytes(header + info + table + bytes(rows))
 
 
 def read_csv_columns(text):
     """The columns of --all's CSV as the module gives them: whole numbers
-    as int64, figures as the float32 their text reads back as (NaN when empty)."""
+    as int64, lengths in a unit as float64, other figures as the float32
+    their text reads back as (NaN when empty)."""
     rows = list(csv.reader(text.decode().splitlines()))
     names, body = rows[0], rows[1:]
     columns = {}
@@ -56,6 +58,8 @@ def read_csv_columns(text):
             columns[name] = values
         elif i <= 12:
             columns[name] = np.array([int(v) for v in values], dtype=np.int64)
+        elif name.startswith(("perimeter_", "feret_")) or (name.startswith("area_") and name.endswith("2")):
+            columns[name] = np.array([float(v) if v else np.nan for v in values], dtype=np.float64)
         else:
             columns[name] = np.array([np.float32(v) if v else np.nan for v in values], dtype=np.float32)
     return columns

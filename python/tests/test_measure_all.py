@@ -58,3 +58,16 @@ def test_particles_are_the_tables_regions(powder):
     regions = zandry.particles(powder, min_pixels=25)
     for name in ("particle", "seed_x", "seed_y", "left", "top", "width", "height", "pixels", "touches_border"):
         np.testing.assert_array_equal(regions[name], expected[name], err_msg=name)
+
+
+def test_a_files_scale_gives_the_tools_unit_columns(tmp_path, blob):
+    # 2,000,000 pixels per metre: 2 pixels per micrometre.
+    path = tmp_path / "scaled.bmp"
+    write_bmp(path, blob, pixels_per_metre=2000000)
+    status, out, err = run_measure(path, "--all", "--min-pixels", "3")
+    assert status == 0, err
+    expected = read_csv_columns(out)
+    assert "perimeter_um" in expected
+    mine = zandry.measure_all(path, min_pixels=3)
+    assert_same_columns(mine, expected)
+    np.testing.assert_array_equal(mine["feret_um"], mine["feret"] / 2.0)
