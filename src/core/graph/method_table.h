@@ -64,9 +64,15 @@ inline constexpr std::array<MeasuringMethod, kMethodCount> kMeasuringMethods = {
     {2, "box counting", "box", &GRAPHDATA::bBoxCount, &GRAPHDATA::pBoxes, "bBoxCount", "boxes", "boxes", 0,
      "Number vs Step", "N", ValueAxis::counts, SlopeRule::minusSlope, 2, "box counting analysis",
      "&Box Counting Approach",
-     // Counts move by whole boxes as the grid slides over the outline: a
-     // half decade follows a crossover, with more room on the plateau.
-     0.5, 0.075},
+     // A self-similar outline makes the count ripple with the logarithm of
+     // its scale factor (0.4-0.6 decades for threefold to fourfold curves),
+     // and a half decade's window passed a quarter of that ripple on as
+     // swings of the local slope. A decade spans two periods and passes a
+     // sixteenth, so the tolerance can be held to what is left of the
+     // drift: the outline's straight pieces at the low end and the boxes
+     // it shares with itself near its own size at the top, which both
+     // pull the slope away from the plateau.
+     1.0, 0.065},
     // The covering set runs before box counting, whose contour mark would
     // cover the particle it counts.
     {3, "covering set", "mass", &GRAPHDATA::bMass, &GRAPHDATA::pMass, "bMass", "mass", "covering set", 0,
