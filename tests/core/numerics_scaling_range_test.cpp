@@ -66,6 +66,26 @@ TEST(ScalingRange, ACrossoverGivesTwoPlateausAndTheLongerIsFitted)
     EXPECT_NEAR(one.fit->fFD, 1.5, 0.01);
 }
 
+TEST(ScalingRange, BoxCountingReadsThroughTheRippleOfASelfSimilarOutline)
+{
+    // Counts of a threefold self-similar outline: dimension 1.26 with a
+    // ripple of 8 % whose period is ln 3 (0.48 decades).
+    const GRAPHDATA d = Series(Decades(3, 121), [](double x) {
+        return -1.26 * x + 0.08 * std::sin(2 * M_PI * x / std::log(3.0));
+    });
+    const SCALINGRULE rule = ScalingRuleOf(2);
+    const SCALINGRANGE r = SuggestScalingRange(d, 2, rule);
+    ASSERT_TRUE(r.fit);
+    EXPECT_NEAR(r.fit->fFD, 1.26, 0.005);
+    EXPECT_EQ(r.plateaus.size(), 1u);
+    // The whole stretch where the window fits: two decades.
+    const std::vector<float>& steps = *d.pSteps;
+    EXPECT_NEAR(std::log10(double(steps[size_t(r.fit->nTo)]) / double(steps[size_t(r.fit->nFrom)])), 2.0, 0.03);
+    // The ripple matters: through a half decade's window the slope swings
+    // out of the same tolerance.
+    EXPECT_FALSE(SuggestScalingRange(d, 2, SCALINGRULE{0.5, rule.tolerance, rule.minDecades}).fit);
+}
+
 TEST(ScalingRange, NoStretchFlatLongEnoughGivesNoScalingRange)
 {
     struct Case {
