@@ -235,3 +235,29 @@ TEST(SheetFooter, SmallLineBelowTheFrameAndNoWiderThanIt)
         EXPECT_LE(TimesTextWidthEm(text, false) * em, double(frame.right - frame.left)) << text.size();
     }
 }
+
+TEST(SheetFooter, PrintedPageLeavesRoomForItOnThePaper)
+{
+    struct Case {
+        PAGESOURCE sheet;
+        bool bShortened;
+    };
+    const Case cases[] = {
+        {{6851, 4792, true}, true},   // landscape: the page would fill the sheet
+        {{4000, 4000, true}, true},   // square
+        {{4792, 6851, true}, false},  // portrait: the page takes the upper half
+        {{720, 540, false}, false},   // the screen shows no footer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sheet.nWidth) + "x" + std::to_string(c.sheet.nHeight));
+        const PAGESOURCE page = SheetPageSource(c.sheet);
+        EXPECT_EQ(page.nWidth, c.sheet.nWidth);
+        EXPECT_EQ(page.bPrinting, c.sheet.bPrinting);
+        EXPECT_EQ(page.nHeight < c.sheet.nHeight, c.bShortened);
+        if (c.sheet.bPrinting) {
+            EXPECT_LE(SheetFooterBottom(PageRect(page)), c.sheet.nHeight);
+            // Only the footer's strip is given up.
+            EXPECT_GT(page.nHeight, c.sheet.nHeight * 9 / 10);
+        }
+    }
+}

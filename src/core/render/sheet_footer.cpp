@@ -76,3 +76,14 @@ int32_t SheetFooterBottom(const PAGERECT& frame)
     const int32_t nHeight = FooterHeight(frame);
     return frame.bottom + 2 * FooterGap(nHeight) + nHeight;
 }
+
+PAGESOURCE SheetPageSource(const PAGESOURCE& sheet)
+{
+    if (!sheet.bPrinting || PageRect(sheet).bottom < sheet.nHeight)
+        return sheet;
+    PAGESOURCE page = sheet;
+    // The strip of the shorter page is no taller than that of the whole sheet.
+    const PAGERECT whole = PageRect(sheet);
+    page.nHeight = std::max<int32_t>(0, sheet.nHeight - (SheetFooterBottom(whole) - whole.bottom));
+    return page;
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/graph/graph_data.h"
+#include "core/render/page_frame.h"
 #include "core/render/primitives.h"
 
 // Whether the record's steps are not evenly spaced in pixels, as steps
@@ -29,3 +30,9 @@ void DrawSheetFooter(const PAGERECT& frame, const std::string& text, CPrimitiveL
 // How far down the footer under `frame` reaches, its margin included: the
 // height an exported canvas needs.
 int32_t SheetFooterBottom(const PAGERECT& frame);
+
+// The sheet a printed page is laid out on, so that its footer fits on the
+// paper: a portrait sheet's page takes its upper half and the footer lies
+// below it, as it is; a page that would fill the sheet (landscape, square)
+// leaves the footer's strip free at the bottom.
+PAGESOURCE SheetPageSource(const PAGESOURCE& sheet);

@@ -273,9 +273,12 @@ void CZandryView::MeasurePixel(const QPoint& pixel)
     bool bOpened = false;
     if (bRan) {
         CDocument* pNew = m_pGraphTemplate ? m_pGraphTemplate->OpenDocumentFile(QString()) : nullptr;
-        if (auto* pGraph = dynamic_cast<CGraphDoc*>(pNew))
+        if (auto* pGraph = dynamic_cast<CGraphDoc*>(pNew)) {
             bOpened = pGraph->TakeGraphData(&data);
-        else
+            // What its printed sheets name as the image measured.
+            if (bOpened && pDoc)
+                pGraph->SetSourceImage(pDoc->GetPathName().isEmpty() ? pDoc->GetTitle() : pDoc->GetPathName());
+        } else
             GraphDataFree(&data);
     }
     EndWaitCursor();
