@@ -198,16 +198,31 @@ TEST_F(MeasurementTableTest, LengthsInTheUnitBesidePixelsOnlyWhenTheScaleIsKnown
 
 TEST_F(MeasurementTableTest, FooterNamesDocumentImageLimitsAndLogSteps)
 {
+    struct Case {
+        const char* options;
+        bool log;
+    };
+    // The last two: 10 to 16 pixels in 4 steps, evenly 10, 11.75, 13.5,
+    // 15.25 and in the logarithm 10, 12, 14, 16 (as evenly apart, but not
+    // the even steps of these limits).
+    const Case cases[] = {
+        {"--limits 0.01,0.5,40", false},
+        {"--limits 0.01,0.5,40 --spacing log", true},
+        {"--limits 0.028,0.045,4", false},
+        {"--limits 0.028,0.045,4 --spacing log", true},
+    };
     std::string csv;
-    for (const bool log : {false, true}) {
-        SCOPED_TRACE(log ? "log" : "even");
-        const GRAPHDATA d = Measured(log ? "--limits 0.01,0.5,40 --spacing log" : "--limits 0.01,0.5,40", &csv);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const bool log = c.log;
+        const GRAPHDATA d = Measured(c.options, &csv);
         EXPECT_EQ(StepsLogSpaced(d), log);
         const std::string text = SheetFooterText(d, "Graph3", "/data/koch4.bmp", "2026-12-26");
         EXPECT_EQ(text.find("Graph3"), 0u) << text;
         EXPECT_NE(text.find("image: /data/koch4.bmp"), std::string::npos) << text;
         const std::string limits = FormatFixed(d.fMinStep, 4) + " to " + FormatFixed(d.fMaxStep, 4) + " Feret d., " +
                                    std::to_string(d.nSteps) + " steps";
+        ASSERT_GE(d.nSteps, 4);
         EXPECT_NE(text.find(limits), std::string::npos) << text;
         EXPECT_EQ(text.find(", log") != std::string::npos, log) << text;
         EXPECT_NE(text.find("2026-12-26"), std::string::npos) << text;

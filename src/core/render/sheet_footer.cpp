@@ -9,9 +9,9 @@
 
 namespace {
 
-// Pixel sizes of evenly spaced steps are i * inc + dMin with inc >= 1,
-// formed through a float fraction; log-spaced ones are whole and at least
-// one pixel apart wherever their gaps differ.
+// Evenly spaced steps lie within rounding of their pixel sizes (a float
+// fraction of the Feret diameter); log-spaced ones are whole pixels, and
+// where they differ from the even sizes they differ by a good part of one.
 constexpr double kGapTolerancePx = 0.25;
 
 int32_t FooterHeight(const PAGERECT& frame)
@@ -29,12 +29,17 @@ int32_t FooterGap(int32_t nHeight)
 bool StepsLogSpaced(const GRAPHDATA& data)
 {
     const std::vector<float>& steps = GraphSteps(data);
-    if (steps.size() < 3)
+    const size_t n = steps.size();
+    if (n < 2 || data.nFeret <= 0)
         return false;
-    auto px = [&](size_t i) { return double(steps[i]) * double(data.nFeret); };
-    const double first = px(1) - px(0);
-    for (size_t i = 2; i < steps.size(); ++i)
-        if (std::fabs((px(i) - px(i - 1)) - first) > kGapTolerancePx)
+    // The even spacing the analysis makes from the settled limits: whole
+    // pixel sizes dMin and dMax, inc = (dMax - dMin + 1) / n apart.
+    const double F = double(data.nFeret);
+    const double dMin = std::round(double(data.fMinStep) * F);
+    const double dMax = std::round(double(data.fMaxStep) * F);
+    const double inc = double(float((dMax - dMin + 1.0) / double(n)));
+    for (size_t i = 0; i < n; ++i)
+        if (std::fabs(double(steps[i]) * F - (double(i) * inc + dMin)) > kGapTolerancePx)
             return true;
     return false;
 }

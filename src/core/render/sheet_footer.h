@@ -10,10 +10,10 @@
 #include "core/render/page_frame.h"
 #include "core/render/primitives.h"
 
-// Whether the record's steps are not evenly spaced in pixels, as steps
-// evenly spaced in the logarithm are (the record keeps the steps, not how
-// they were asked for). Steps so dense that both spacings give the same
-// sizes read as even.
+// Whether the record's steps are not the evenly spaced ones of its limits
+// and count, as steps evenly spaced in the logarithm are not (the record
+// keeps the steps, not how they were asked for). Steps so dense that both
+// spacings give the same sizes read as even.
 bool StepsLogSpaced(const GRAPHDATA& data);
 
 // "Graph1 | image: /data/powder.bmp | limits 0.0500 to 0.5000 Feret d.,
