@@ -11,6 +11,7 @@
 #include "cli_report.h"
 #include "cli_suggested.h"
 #include "cli_svg.h"
+#include "cli_units.h"
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
@@ -71,6 +72,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     image.maxValue = loaded.maxValue;
     image.otsu = loaded.automatic;
     image.darkParticles = loaded.darkParticles;
+    image.scale = ScaleOfRun(opts, loaded.scale);
+    image.scaleGiven = opts.haveScale;
 
     {
         CGlobalLock lock(dib.get());

@@ -5,6 +5,7 @@
 
 #include "cli_options.h"
 #include "core/graph/graph_data.h"
+#include "core/image/image_scale.h"
 
 struct CMeasuredImage {
     int32_t width;
@@ -22,6 +23,10 @@ struct CMeasuredImage {
     uint32_t maxValue = 255;
     bool otsu = false;
     bool darkParticles = false;
+    // Lengths in a unit beside pixels, when known: given by --scale, or
+    // stated by the file.
+    CImageScale scale;
+    bool scaleGiven = false;
 };
 
 void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeasuredImage& image,

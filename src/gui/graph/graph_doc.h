@@ -41,10 +41,11 @@ public:
     // has none); empty when not known, as for a graph file or a paste.
     const QString& GetSourceImage() const { return m_strSourceImage; }
     void SetSourceImage(const QString& image) { m_strSourceImage = image; }
-    // The image's scale, for lengths in its unit beside pixels; unknown by
-    // default.
-    const CImageScale& GetImageScale() const { return m_imageScale; }
+    // The scale of the image the record was measured on, for lengths in its
+    // unit beside pixels; unknown for a record from a file or the clipboard.
+    // The record and its stream do not hold it.
     void SetImageScale(const CImageScale& scale) { m_imageScale = scale; }
+    const CImageScale& GetImageScale() const { return m_imageScale; }
     // The record is now of unknown origin (pasted): no image, no scale.
     void ForgetSource();
 
