@@ -150,7 +150,7 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
     if (opts.format == CMeasureOptions::json) {
         WriteJsonReport(out, opts, image, data);
     } else if (opts.format == CMeasureOptions::csv) {
-        out << MeasurementTable(data, TableFormat::csv, nullptr, opts.minDecades);
+        out << MeasurementTable(data, TableFormat::csv, &image.scale, opts.minDecades);
     } else {
         WriteTextReport(out, opts, image, data);
         WriteFitsText(out, data);

@@ -183,6 +183,13 @@ TEST_F(MeasurementTableTest, LengthsInTheUnitBesidePixelsOnlyWhenTheScaleIsKnown
     EXPECT_EQ(sh, (Row{"step", "step_feret", "step_px", "step_u,m", "hybrid", "covering set"}));
     EXPECT_EQ(Blocks(MeasurementTable(d, TableFormat::text, &scale), '\t'), csv);
 
+    // The command line's table with --scale is the same table with the scale.
+    std::string cli;
+    const GRAPHDATA measured = Measured("--scale 2.5 --unit um", &cli);
+    const CImageScale given{2.5, "um"};
+    EXPECT_EQ(cli, MeasurementTable(measured, TableFormat::csv, &given));
+    EXPECT_NE(cli.find("\nperimeter_um,"), std::string::npos) << cli.substr(0, 200);
+
     // Unknown, or a unit without its size: pixels alone. An area not
     // computed is an empty field.
     d.lParticlePts = 0;

@@ -265,6 +265,7 @@ void GraphExportTest::exportsOpenAndShowThePage()
     QVERIFY(pView);
     CGraphDoc* pDoc = pView->GetDocument();
     pDoc->SetSourceImage(QStringLiteral("/data/koch4.bmp"));
+    pDoc->SetImageScale(CImageScale{4.0, "um"});
     const QString path = app.Path(name);
     app.Prompts().QueueAnswer(path);
     app.Frame()->UpdateCommandUI();
@@ -286,6 +287,8 @@ void GraphExportTest::exportsOpenAndShowThePage()
     if (name.endsWith(".csv")) {
         const CImageScale& scale = pDoc->GetImageScale();
         QCOMPARE(bytes, QByteArray::fromStdString(MeasurementTable(pDoc->m_graphData, TableFormat::csv, &scale)));
+        // Lengths in the image's unit beside pixels.
+        QVERIFY(bytes.contains("\nperimeter_um,") && bytes.contains(",step_um,"));
     } else if (name.endsWith(".svg")) {
         QSvgRenderer svg(bytes);
         QVERIFY(svg.isValid());

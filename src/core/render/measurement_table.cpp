@@ -24,6 +24,7 @@ public:
         return *this;
     }
     CTable& Number(float v) { return Field(NumberText(v)); }
+    CTable& Number(double v) { return Field(NumberText(v)); }
     CTable& Whole(int64_t v) { return Field(std::to_string(v)); }
     void EndRow()
     {
@@ -100,7 +101,7 @@ std::string MeasurementTable(const GRAPHDATA& data, TableFormat format, const CI
     CTable t(format);
     const bool bUnit = pScale && pScale->Known();
     const std::string unit = bUnit ? pScale->unit : std::string();
-    auto length = [&](double px) { return float(pScale->Length(px)); };
+    auto length = [&](double px) { return pScale->Length(px); };
 
     t.Field("quantity").Field("value").EndRow();
     t.Field("contour_points").Whole(data.nContourPts).EndRow();
@@ -115,7 +116,7 @@ std::string MeasurementTable(const GRAPHDATA& data, TableFormat format, const CI
     t.Field("area_px").Field(bArea ? std::to_string(data.lParticlePts) : std::string()).EndRow();
     if (bUnit)
         t.Field("area_" + unit + "2")
-            .Field(bArea ? NumberText(float(pScale->Area(data.lParticlePts))) : std::string())
+            .Field(bArea ? NumberText(pScale->Area(data.lParticlePts)) : std::string())
             .EndRow();
     t.Field("steps").Whole(data.nSteps).EndRow();
     t.Field("min_step_feret").Number(data.fMinStep).EndRow();

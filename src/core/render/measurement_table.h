@@ -23,7 +23,8 @@ enum class TableFormat {
     csv   // comma-separated, fields quoted where needed
 };
 
-// Numbers as the command line's tables print them (NumberText). The fitted
+// Numbers as the command line's tables print them (NumberText: floats as
+// the record holds them, lengths in the unit as doubles). The fitted
 // lines are the record's as drawn: ends that are not step indices give no
 // row. The suggested ranges keep plateaus of at least `minDecades`.
 std::string MeasurementTable(const GRAPHDATA& data, TableFormat format, const CImageScale* pScale = nullptr,

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-std::string NumberText(float value)
+namespace {
+
+template <typename T>
+std::string ShortestText(T value)
 {
     if (std::isnan(value))
         return "nan";
@@ -12,4 +15,16 @@ std::string NumberText(float value)
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
+}
+
+} // namespace
+
+std::string NumberText(float value)
+{
+    return ShortestText(value);
+}
+
+std::string NumberText(double value)
+{
+    return ShortestText(value);
 }
