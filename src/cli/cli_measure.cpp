@@ -18,6 +18,7 @@
 #include "core/image/dib_indexes.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
+#include "core/render/measurement_table.h"
 
 namespace {
 
@@ -171,6 +172,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         return kExitMeasured;
     if (opts.format == CMeasureOptions::json) {
         WriteJsonReport(out, opts, image, data);
+    } else if (opts.format == CMeasureOptions::csv) {
+        out << MeasurementTable(data, TableFormat::csv, &image.scale, opts.minDecades);
     } else {
         WriteTextReport(out, opts, image, data);
         WriteFitsText(out, data);

@@ -131,8 +131,10 @@ const char* MeasureUsage()
            "                           particle pixels are those brighter than the level\n"
            "  --dark-particles         particle pixels are those at or below the level\n"
            "  --save-binary FILE.bmp   save the two-valued image as an 8-bit bitmap\n"
-           "  --format text|json|csv   report format on standard output (default text; csv or\n"
-           "                           json with --all, default csv)\n"
+           "  --format text|json|csv   report format on standard output (default text); csv\n"
+           "                           writes the measurement as a table: its quantities, the\n"
+           "                           fitted and suggested lines, then one row per step; with\n"
+           "                           --all, csv (the default) or json, one row per particle\n"
            "  --spacing even|log       steps evenly spaced in pixels (default) or in the logarithm,\n"
            "                           from the smallest limit to the largest; small steps then\n"
            "                           go a pixel apart, so no two share a box side\n"
@@ -373,10 +375,6 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
     if (o->imagePaths.size() > 1) {
         *error = "only one image can be measured at a time (got " + o->imagePaths[0] + " and " + o->imagePaths[1] +
                  "; --all measures many)";
-        return ParseResult::error;
-    }
-    if (o->format == CMeasureOptions::csv) {
-        *error = "--format csv writes the table of --all";
         return ParseResult::error;
     }
     if (!o->haveSeed) {

@@ -1,8 +1,8 @@
 #include "cli_table.h"
 
 #include <charconv>
-#include <cmath>
 
+#include "core/render/number_text.h"
 #include "json_writer.h"
 
 namespace {
@@ -81,13 +81,7 @@ CTableWriter::CTableWriter(std::ostream& out, const CMeasureOptions& opts)
 
 std::string CTableWriter::NumberText(float value)
 {
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value > 0 ? "inf" : "-inf";
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
+    return ::NumberText(value);
 }
 
 std::string CTableWriter::CsvField(const std::string& text)

@@ -309,6 +309,9 @@ void CZandryView::MeasurePixel(const QPoint& pixel)
         if (auto* pGraph = dynamic_cast<CGraphDoc*>(pNew)) {
             pGraph->SetImageScale(GetImageScale());
             bOpened = pGraph->TakeGraphData(&data);
+            // What its printed sheets name as the image measured.
+            if (bOpened && pDoc)
+                pGraph->SetSourceImage(pDoc->GetPathName().isEmpty() ? pDoc->GetTitle() : pDoc->GetPathName());
         } else
             GraphDataFree(&data);
     }

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -18,6 +19,14 @@ QString RealFileDialog(const FilePromptRequest& request)
     dialog.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    // Saving, a filter of one kind of file gives a bare name its ending.
+    if (!request.bOpen)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            static const QRegularExpression one(QStringLiteral(R"(\(\*\.(\w+)\)$)"));
+            const QRegularExpressionMatch m = one.match(filter);
+            if (m.hasMatch())
+                dialog.setDefaultSuffix(m.captured(1));
+        });
     if (!request.initialName.isEmpty()) {
         const QFileInfo info(request.initialName);
         if (info.isAbsolute())
