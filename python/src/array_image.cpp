@@ -10,13 +10,19 @@ namespace py = pybind11;
 
 namespace {
 
+// Where an array's values lie, without the interpreter.
+struct CArrayView {
+    const char* base;
+    py::ssize_t rowStride, colStride; // bytes, either may be negative
+};
+
 // The array's values, top row first, on its own scale.
 template <typename T>
-void ReadValues(const py::array& a, bool boolean, CGreyImage* pGrey, bool* pTwoValued)
+void ReadValues(const CArrayView& a, bool boolean, CGreyImage* pGrey, bool* pTwoValued)
 {
     const int32_t w = pGrey->width, h = pGrey->height;
-    const char* base = static_cast<const char*>(a.data());
-    const py::ssize_t rowStride = a.strides(0), colStride = a.strides(1);
+    const char* base = a.base;
+    const py::ssize_t rowStride = a.rowStride, colStride = a.colStride;
     pGrey->values.resize(size_t(w) * size_t(h));
     uint16_t* out = pGrey->values.data();
     // At most two values seen so far.
@@ -93,11 +99,14 @@ std::string LoadArrayImage(const py::array& a, const std::string& name, const CM
     grey.width = int32_t(a.shape(1));
     grey.height = int32_t(a.shape(0));
     grey.maxValue = dt.itemsize() == 2 ? 65535 : 255;
+    const CArrayView view{static_cast<const char*>(a.data()), a.strides(0), a.strides(1)};
+    // The caller holds the array: its memory stays while others run.
+    py::gil_scoped_release release;
     bool twoValued = false;
-    if (dt.itemsize() == 2)
-        ReadValues<uint16_t>(a, false, &grey, &twoValued);
+    if (grey.maxValue == 65535)
+        ReadValues<uint16_t>(view, false, &grey, &twoValued);
     else
-        ReadValues<uint8_t>(a, boolean, &grey, &twoValued);
+        ReadValues<uint8_t>(view, boolean, &grey, &twoValued);
 
     if (!twoValued || thresholdAsked)
         return LoadMeasurableGrey(name, std::move(grey), opts, pImage);

@@ -135,6 +135,7 @@ def test_grey_arrays_go_through_the_tools_threshold(tmp_path, blob):
     assert module_graph(tmp_path, zandry.measure(path, seed)) == expected
     assert module_graph(tmp_path, zandry.measure(grey, seed)) == expected
     assert module_graph(tmp_path, zandry.measure(grey.astype(np.uint16) * 257, seed)) == expected
+    assert module_graph(tmp_path, zandry.measure((grey.astype(np.uint16) * 257).astype(">u2"), seed)) == expected
     # A two-valued uint16 array above 8 bits: its upper value is the particle.
     two = np.where(blob == 255, 40000, 7).astype(np.uint16)
     write_bmp(path, blob)

@@ -45,11 +45,9 @@ def _image(image):
             path = os.fsdecode(path)
         return path
     if not isinstance(image, np.ndarray):
-        raise TypeError(
-            "image is a 2-D numpy array or a path, not " + type(image).__name__
-        )
-    if image.dtype.byteorder == ">" or (image.dtype.byteorder == "=" and np.little_endian is False):
-        image = image.astype(image.dtype.newbyteorder("<"))
+        raise TypeError("image is a 2-D numpy array or a path, not " + type(image).__name__)
+    if not image.dtype.isnative:
+        image = image.astype(image.dtype.newbyteorder("="))
     return image
 
 
@@ -93,14 +91,12 @@ def _words(particle, limits, spacing, methods, area, fits, threshold, dark_parti
         except (TypeError, ValueError):
             raise TypeError("fits is a tuple of at most two (FROM, TO) step ranges") from None
         words += ["--fit", f"{_integer(start, 'a fit range end')}:{_integer(end, 'a fit range end')}"]
-    threshold_asked = threshold != "otsu"
-    if threshold == "otsu":
-        words += ["--threshold", "otsu"] if dark_particles else []
-    else:
+    # An array of two values is measured by them unless a threshold is asked for.
+    threshold_asked = threshold != "otsu" or bool(dark_particles)
+    if threshold != "otsu":
         words += ["--threshold", str(_integer(threshold, "threshold (or 'otsu')"))]
     if dark_particles:
         words.append("--dark-particles")
-        threshold_asked = True
     if threads is not None:
         words += ["-j", str(_integer(threads, "threads"))]
     return words, threshold_asked

@@ -174,7 +174,7 @@ private:
     std::condition_variable m_changed;
     // Held by every write to standard error, and while an image decoder's
     // warnings are kept off it.
-    CStderrGate m_stderrMutex; // our lines, and the imports' quieting
+    CStderrGate& m_stderrMutex = ProcessStderrGate(); // our lines, and the imports' quieting
     std::deque<std::unique_ptr<CImageJob>> m_ahead;
     bool m_allQueued = false;
     int64_t m_bytesAhead = 0;
