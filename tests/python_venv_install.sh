@@ -16,6 +16,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 measure="${1:-$root/build/zandry-measure}"
 python="${PYTHON:-/usr/bin/python3}"
 [ -x "$measure" ] || { echo "build $measure first" >&2; exit 2; }
+measure="$(realpath "$measure")" # the check runs from elsewhere
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
