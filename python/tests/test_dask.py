@@ -7,14 +7,20 @@ import logging
 import numpy as np
 import pytest
 
-db = pytest.importorskip("dask.bag")
-distributed = pytest.importorskip("distributed")
-
 import zandry
 from conftest import read_csv_columns, run_measure, samplegen
 
-# Debian's tornado warns about its own event loop as the cluster starts.
-pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
+try:
+    import dask.bag as db
+    import distributed
+except ImportError:
+    db = distributed = None
+
+# Skipped test by test, so that pytest still collects them (a module skipped
+# whole counts as no tests at all). Debian's tornado warns about its own event
+# loop as the cluster starts.
+pytestmark = [pytest.mark.skipif(distributed is None, reason="dask and distributed are not installed"),
+              pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")]
 
 
 def measure_batch(paths):
