@@ -47,8 +47,8 @@ def images(tmp_path_factory):
 @pytest.fixture(scope="module")
 def client(tmp_path_factory):
     # Two worker processes of one thread: the module is imported and the
-    # tables pickled as on a real cluster.
-    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+    # tables pickled as on a real cluster. Only the loopback is listened on.
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, host="127.0.0.1",
                                   dashboard_address=None, silence_logs=logging.ERROR,
                                   local_directory=str(tmp_path_factory.mktemp("dask"))) as cluster, \
             distributed.Client(cluster) as client:
