@@ -3,6 +3,7 @@ dask.bag, the tables joined, gives zandry-measure --all's table on the same
 files, row for row."""
 
 import logging
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -74,9 +75,9 @@ def test_cluster_table_is_the_tools_table(client, images):
 
 def test_cluster_runs_the_options_and_reports_a_bad_image(client, images, tmp_path):
     # Options travel with the mapped function; a file that cannot be read
-    # comes back as the module's error, raised where compute() is called.
+    # comes back as the module's error, raised where its result is asked for.
     bad = tmp_path / "cut.bmp"
-    bad.write_bytes(open(images[0], "rb").read()[:100])
+    bad.write_bytes(Path(images[0]).read_bytes()[:100])
     options = dict(methods=("box",), fits=((0, 10),), min_pixels=30, threads=1)
     futures = client.map(lambda p: zandry.measure_all([p], **options), [images[3], str(bad)])
     table = futures[0].result()
