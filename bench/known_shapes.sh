@@ -3,12 +3,16 @@
 # dimension and range, on the one grid and on shifted grids, against the
 # truth, as a Markdown table.
 #
-#   bench/known_shapes.sh [BUILD_DIR] [targets|more|all]
+#   bench/known_shapes.sh [BUILD_DIR] [targets|more|tuning|all]
 #
 # targets: Koch snowflakes 6-7 in 2048^2 and 4096^2, quadric Koch islands 4
 # in 2048^2 and 4096^2 and 3 in 2048^2, a disc and a square turned by 30
-# degrees in 2048^2. more: other sizes, levels and angles. Environment:
-# LIMITS (default 0,0.25,60), SHIFTS (default 4), EXTRA (more options).
+# degrees in 2048^2. more: other sizes, levels and angles. tuning: the
+# shapes the suggested range's windows and tolerances were chosen on, none
+# of them in the other two sets: other sizes and levels, Koch islands whose
+# bumps rise at other angles (D = log 4 / log(2 + 2 cos angle)), turned
+# quadric islands, discs and squares. all: the three. Environment: LIMITS
+# (default 0,0.25,60), SHIFTS (default 4), EXTRA (more options).
 # A second table follows: box counting fitted over every window of one
 # decade from 2 pixels up, on one grid and on the shifted grids, its mean
 # bias, spread (largest minus smallest) and standard deviation.
@@ -24,22 +28,40 @@ shifts="${SHIFTS:-4}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# name kind arg size truth
+# name truth size, then zandry-samplegen's arguments with @ for the file
 targets=(
-    "koch-6-2048 koch 6 2048 1.2619" "koch-7-2048 koch 7 2048 1.2619"
-    "koch-6-4096 koch 6 4096 1.2619" "koch-7-4096 koch 7 4096 1.2619"
-    "quadric-4-2048 quadric 4 2048 1.5" "quadric-4-4096 quadric 4 4096 1.5"
-    "quadric-3-2048 quadric 3 2048 1.5"
-    "disc-2048 disc 920 2048 1" "square30-2048 square 30 2048 1")
+    "koch-6-2048 1.2619 2048 koch 6 2048 @" "koch-7-2048 1.2619 2048 koch 7 2048 @"
+    "koch-6-4096 1.2619 4096 koch 6 4096 @" "koch-7-4096 1.2619 4096 koch 7 4096 @"
+    "quadric-4-2048 1.5 2048 quadric 4 2048 @" "quadric-4-4096 1.5 4096 quadric 4 4096 @"
+    "quadric-3-2048 1.5 2048 quadric 3 2048 @"
+    "disc-2048 1 2048 disc 920 2048 @" "square30-2048 1 2048 square 30 2048 @")
 more=(
-    "koch-5-3000 koch 5 3000 1.2619" "koch-6-3000 koch 6 3000 1.2619" "koch-7-8192 koch 7 8192 1.2619"
-    "quadric-4-3000 quadric 4 3000 1.5" "quadric-5-6000 quadric 5 6000 1.5"
-    "disc-1536 disc 690 1536 1" "square17-3000 square 17 3000 1" "square45-2048 square 45 2048 1")
+    "koch-5-3000 1.2619 3000 koch 5 3000 @" "koch-6-3000 1.2619 3000 koch 6 3000 @"
+    "koch-7-8192 1.2619 8192 koch 7 8192 @"
+    "quadric-4-3000 1.5 3000 quadric 4 3000 @" "quadric-5-6000 1.5 6000 quadric 5 6000 @"
+    "disc-1536 1 1536 disc 690 1536 @" "square17-3000 1 3000 square 17 3000 @"
+    "square45-2048 1 2048 square 45 2048 @")
+tuning=(
+    "koch-5-1800 1.2619 1800 koch 5 1800 @" "koch-6-1700 1.2619 1700 koch 6 1700 @"
+    "koch-6-2560 1.2619 2560 koch 6 2560 @" "koch-7-3500 1.2619 3500 koch 7 3500 @"
+    "koch-7-6000 1.2619 6000 koch 7 6000 @"
+    "koch45-6-3000 1.1290 3000 kochangle 45 6 3000 @" "koch50-6-2400 1.1654 2400 kochangle 50 6 2400 @"
+    "koch55-6-2800 1.2092 2800 kochangle 55 6 2800 @" "koch65-7-3300 1.3258 3300 kochangle 65 7 3300 @"
+    "koch70-6-2200 1.4041 2200 kochangle 70 6 2200 @" "koch70-7-3000 1.4041 3000 kochangle 70 7 3000 @"
+    "koch75-7-4000 1.5014 4000 kochangle 75 7 4000 @"
+    "quadric-3-1500 1.5 1500 quadric 3 1500 @" "quadric-3-2400-t15 1.5 2400 quadric 3 2400 @ 15"
+    "quadric-4-2300-t30 1.5 2300 quadric 4 2300 @ 30" "quadric-4-2600 1.5 2600 quadric 4 2600 @"
+    "quadric-4-3200-t45 1.5 3200 quadric 4 3200 @ 45" "quadric-4-3500-t20 1.5 3500 quadric 4 3500 @ 20"
+    "quadric-5-4200 1.5 4200 quadric 5 4200 @" "quadric-5-5000-t10 1.5 5000 quadric 5 5000 @ 10"
+    "disc-1024 1 1024 disc 420 1024 @" "disc-3000 1 3000 disc 1300 3000 @" "disc-4000 1 4000 disc 1700 4000 @"
+    "square5-2200 1 2200 square 5 2200 @" "square10-2500 1 2500 square 10 2500 @"
+    "square22-2700 1 2700 square 22 2700 @" "square38-3500 1 3500 square 38 3500 @")
 case "$set_" in
 targets) shapes=("${targets[@]}") ;;
 more) shapes=("${more[@]}") ;;
-all) shapes=("${targets[@]}" "${more[@]}") ;;
-*) echo "known_shapes.sh: the set is targets, more or all" >&2; exit 2 ;;
+tuning) shapes=("${tuning[@]}") ;;
+all) shapes=("${targets[@]}" "${more[@]}" "${tuning[@]}") ;;
+*) echo "known_shapes.sh: the set is targets, more, tuning or all" >&2; exit 2 ;;
 esac
 
 echo "zandry-measure --spacing log --limits $limits --fit auto ${EXTRA:-}; shifted: --grid-shifts $shifts"
@@ -47,8 +69,9 @@ echo
 echo "| shape | truth | hybrid | box counting | box counting, $shifts grids | covering set (2) | covering set, $shifts grids |"
 echo "|---|---|---|---|---|---|---|"
 for s in "${shapes[@]}"; do
-    read -r name kind arg size truth <<<"$s"
-    "$samplegen" "$kind" "$arg" "$size" "$work/$name.bmp"
+    read -r name truth size gen <<<"$s"
+    read -r -a args <<<"${gen//@/$work/$name.bmp}"
+    "$samplegen" "${args[@]}"
     c=$((size / 2))
     for g in 1 "$shifts"; do
         # shellcheck disable=SC2086
@@ -74,7 +97,7 @@ echo
 echo "| shape | truth | one grid | $shifts grids |"
 echo "|---|---|---|---|"
 for s in "${shapes[@]}"; do
-    read -r name kind arg size truth <<<"$s"
+    read -r name truth size gen <<<"$s"
     python3 - "$work/$name-1.json" "$work/$name-$shifts.json" "$name" "$truth" <<'PY'
 import json, math, sys
 name, truth = sys.argv[3], float(sys.argv[4])

@@ -126,6 +126,15 @@ done
 run samples-all koch4.bmp aggregate.bmp disc.bmp --all --fit 1:8
 run samples-all-json koch4.bmp aggregate.bmp disc.bmp --all --fit 1:8 --fit 3:20 --format json
 run samples-all-plain koch4.bmp aggregate.bmp disc.bmp --all --no-area --min-pixels 1
+# The suggested ranges on log steps, of a shape of known dimension.
+koch6=$cache/koch-6-2048.bmp
+[[ -f $koch6 ]] || "$samplegen" koch 6 2048 "$koch6" >/dev/null
+cp "$koch6" "$work/in/koch6.bmp"
+run koch6-auto koch6.bmp --seed 1024,1024 --spacing log --limits 0,0.25,60 --fit auto
+run koch6-auto-json koch6.bmp --seed 1024,1024 --spacing log --limits 0,0.25,60 --fit auto --fit 3:40 \
+    --grid-shifts 4 --format json -o OUT/koch6.gra
+run koch6-all koch6.bmp --all --spacing log --limits 0,0.25,60
+run samples-scale koch4.bmp disc.bmp --all --scale 2.5 --unit um --fit 1:8
 run unknown-method koch4.bmp --seed 200,200 --methods hybrid,cover
 run off-particle koch4.bmp --seed 0,0
 run help --help

@@ -16,6 +16,7 @@
 #include "cli_held_bytes.h"
 #include "cli_load.h"
 #include "cli_measure.h"
+#include "cli_units.h"
 #include "core/analysis/analysis_params.h"
 #include "core/analysis/particle_analysis.h"
 #include "core/analysis/particle_census.h"
@@ -62,6 +63,8 @@ struct CImageJob {
     std::string path;
     int64_t heldBytes = 0; // what it holds once read (HeldBytesOfImage)
     CGlobalHandle dib;
+    CImageScale scale;     // of the run (ScaleOfRun), once read
+    std::string scaleNote; // why the file states none
     CENSUSIMAGE image{};
     std::vector<CENSUSBAND> bands;
     std::atomic<int> bandsLeft{0};
@@ -115,6 +118,7 @@ CMeasured MeasureRegion(const CMeasureOptions& opts, const CImageJob& job, const
     r.perimeter = data.lPerimeter;
     r.feret = data.nFeret;
     r.touchesBorder = region.bTouchesBorder;
+    r.scale = &job.scale;
     for (const MeasuringMethod& method : kMeasuringMethods)
         for (size_t line = 1; line <= opts.fits.size(); ++line)
             if (data.*method.flag)
@@ -174,7 +178,7 @@ private:
     std::condition_variable m_changed;
     // Held by every write to standard error, and while an image decoder's
     // warnings are kept off it.
-    CStderrGate m_stderrMutex; // our lines, and the imports' quieting
+    CStderrGate& m_stderrMutex = ProcessStderrGate(); // our lines, and the imports' quieting
     std::deque<std::unique_ptr<CImageJob>> m_ahead;
     bool m_allQueued = false;
     int64_t m_bytesAhead = 0;
@@ -205,10 +209,13 @@ void CAllRun::Read(CImageJob* job)
         CBatchImage& given = m_images[job->index];
         if (given.dib) {
             job->dib = std::move(given.dib);
+            job->scale = ScaleOfRun(m_opts, given.scale);
         } else {
             CMeasurableImage loaded;
             error = LoadMeasurableImage(job->path, m_opts, &loaded, &m_stderrMutex, true);
             job->dib.reset(loaded.dib.release());
+            job->scale = ScaleOfRun(m_opts, loaded.scale);
+            job->scaleNote = loaded.scaleNote;
             job->file = std::move(loaded.file);
             job->pending = loaded.pending;
         }
@@ -494,6 +501,7 @@ void CAllRun::Finish()
         }
         m_rows += rows.size();
         std::lock_guard<CStderrGate> lock(m_stderrMutex);
+        m_sink.ImageScale(job.index, job.scale, job.scaleNote);
         m_sink.ImageRows(job.index, rows, tails); // an image's rows leave as soon as it is done
     }
     ++m_filesDone;

@@ -5,17 +5,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli_options.h"
 #include "cli_table.h"
+#include "core/image/image_scale.h"
 #include "core/platform/global_memory.h"
 
 // One image of a batch: a path read as --all reads it, or a measurable
 // block already in memory (then `path` is only its name in the table).
 struct CBatchImage {
+    CBatchImage() = default;
+    CBatchImage(std::string path_, CGlobalHandle dib_ = {}, CImageScale scale_ = {})
+        : path(std::move(path_)), dib(std::move(dib_)), scale(std::move(scale_))
+    {
+    }
     std::string path;
     CGlobalHandle dib; // empty: read `path`
+    // A block's scale; a path's is read from its file. --scale overrides
+    // both.
+    CImageScale scale;
 };
 
 // Where the batch's results go. Every call comes on the thread that called
@@ -25,10 +35,17 @@ struct CBatchImage {
 class CBatchSink {
 public:
     virtual ~CBatchSink() = default;
+    // Before an image's rows: the scale its lengths go by (unknown, with
+    // why in `note`, when it has none). Each row's `scale` is the same.
+    virtual void ImageScale(size_t image, const CImageScale& scale, const std::string& note)
+    {
+        (void)image, (void)scale, (void)note;
+    }
     // An image's rows in seed order, numbered from 1; `tails` are the CSV
     // texts after the particle number (CTableWriter::RowTail), one per row,
     // empty unless the options' format is CSV. The rows and their file name
-    // live for the call only.
+    // live for the call only. A sink that wants --all's exact CSV (with the
+    // unit columns) writes the rows with a CTableWriter of its own.
     virtual void ImageRows(size_t image, const std::vector<const CParticleRow*>& rows,
                            const std::vector<const std::string*>& tails) = 0;
     // An image that could not be measured: one line, as --all prints it

@@ -1,57 +1,7 @@
 #include "cli_all.h"
 
 #include "batch_run.h"
-#include "cli_progress.h"
-#include "cli_table.h"
-
-namespace {
-
-// --all's table on standard output, its messages and progress line on
-// standard error.
-class CTableSink : public CBatchSink {
-public:
-    CTableSink(const CMeasureOptions& opts, std::ostream& out, std::ostream& err, bool showProgress)
-        : m_table(out, opts), m_err(err), m_progress(err, showProgress)
-    {
-        m_table.Begin();
-    }
-
-    void ImageRows(size_t, const std::vector<const CParticleRow*>& rows,
-                   const std::vector<const std::string*>& tails) override
-    {
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (m_table.Csv())
-                m_table.Row(*rows[i], *tails[i]);
-            else
-                m_table.Row(*rows[i]);
-        }
-        m_table.Flush(); // an image's rows leave as soon as it is done
-    }
-
-    void ImageFailed(size_t, const std::string& error) override
-    {
-        m_progress.Clear();
-        m_err << "zandry-measure: " << error << "\n";
-    }
-
-    void Progress(size_t done, size_t found, size_t imagesDone, size_t images, bool force) override
-    {
-        m_progress.Show(done, found, imagesDone, images, force);
-    }
-
-    void End()
-    {
-        m_table.End();
-        m_progress.Clear();
-    }
-
-private:
-    CTableWriter m_table;
-    std::ostream& m_err;
-    CProgressLine m_progress;
-};
-
-} // namespace
+#include "table_sink.h"
 
 int RunAll(const CMeasureOptions& opts, std::ostream& out, std::ostream& err, bool showProgress)
 {

@@ -1,6 +1,8 @@
 #include "cli_import.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <stdlib.h>
 #include <limits.h>
 #include <mutex>
 #include <unistd.h>
@@ -11,9 +13,23 @@ namespace {
 
 constexpr const char* kModuleName = "zandry-import.so";
 
-// The directory of this program's file, with its slash.
+// The directory of the file this code was linked into, with its slash: the
+// program's, or a shared object's (the Python module's) when it was linked
+// into one; the readers are installed beside it.
 std::string ProgramDirectory()
 {
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (::dladdr1(reinterpret_cast<void*>(&ProgramDirectory), &info, reinterpret_cast<void**>(&map),
+                  RTLD_DL_LINKMAP) != 0 &&
+        map && map->l_name && map->l_name[0] != '\0') {
+        // The main program's entry has no name.
+        char resolved[PATH_MAX];
+        if (::realpath(map->l_name, resolved)) {
+            const std::string self(resolved);
+            return self.substr(0, self.find_last_of('/') + 1);
+        }
+    }
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0)

@@ -72,6 +72,25 @@ private:
     CStderrGate* m_stderrLock;
 };
 
+// Grey levels handed over whole: they stand for the stream's bytes.
+class CGreyLoadHooks : public CMeasureLoadHooks {
+public:
+    CGreyLoadHooks(const CMeasureOptions& opts, CGreyImage grey)
+        : CMeasureLoadHooks(opts, nullptr)
+        , m_grey(std::move(grey))
+    {
+    }
+
+    bool ImportBytes(const std::vector<uint8_t>&, CGreyImage* pGrey, std::string*, const CPixelBudget&) override
+    {
+        *pGrey = std::move(m_grey);
+        return true;
+    }
+
+private:
+    CGreyImage m_grey;
+};
+
 // The one line of a fault, as this tool has always said it.
 std::string FaultText(const std::string& path, const CMeasureOptions& opts, const CMeasurableImage& image)
 {
@@ -98,13 +117,9 @@ std::string FaultText(const std::string& path, const CMeasureOptions& opts, cons
     return std::string();
 }
 
-} // namespace
-
-std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CMeasurableImage* pImage,
-                                CStderrGate* stderrLock, bool leaveRows)
+// The steps after the image is read: its fault, --save-binary, the verdict.
+std::string Loaded(const std::string& path, const CMeasureOptions& opts, CMeasurableImage* pImage)
 {
-    CMeasureLoadHooks hooks(opts, stderrLock);
-    *pImage = OpenMeasurableImage(path, MeasureBudget(opts), hooks, leaveRows);
     if (pImage->fault != ImageLoadFault::none)
         return FaultText(path, opts, *pImage);
     if (pImage->thresholded && !opts.saveBinary.empty()) {
@@ -120,4 +135,23 @@ std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& 
     if (!pImage->verdict.empty())
         return path + ": cannot analyse: " + pImage->verdict;
     return std::string();
+}
+
+} // namespace
+
+std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CMeasurableImage* pImage,
+                                CStderrGate* stderrLock, bool leaveRows)
+{
+    CMeasureLoadHooks hooks(opts, stderrLock);
+    *pImage = OpenMeasurableImage(path, MeasureBudget(opts), hooks, leaveRows);
+    return Loaded(path, opts, pImage);
+}
+
+std::string LoadMeasurableGrey(const std::string& name, CGreyImage grey, const CMeasureOptions& opts,
+                               CMeasurableImage* pImage)
+{
+    CGreyLoadHooks hooks(opts, std::move(grey));
+    const std::vector<uint8_t> none;
+    *pImage = ImportMeasurableImage(name, &none, MeasureBudget(opts), hooks);
+    return Loaded(name, opts, pImage);
 }

@@ -22,3 +22,9 @@ constexpr const char* kFileChangedText = "the file changed while it was measured
 // `leaveRows` as for OpenMeasurableImage.
 std::string LoadMeasurableImage(const std::string& path, const CMeasureOptions& opts, CMeasurableImage* pImage,
                                 CStderrGate* stderrLock = nullptr, bool leaveRows = false);
+
+// Grey levels already in memory (`name` stands for them in the messages),
+// made two-valued by the options' threshold as an imported image is, with
+// the same faults and verdict.
+std::string LoadMeasurableGrey(const std::string& name, CGreyImage grey, const CMeasureOptions& opts,
+                               CMeasurableImage* pImage);

@@ -11,12 +11,14 @@
 #include "cli_report.h"
 #include "cli_suggested.h"
 #include "cli_svg.h"
+#include "cli_units.h"
 #include "core/graph/graph_stream.h"
 #include "core/image/dib.h"
 #include "core/image/dib_file.h"
 #include "core/image/dib_indexes.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
+#include "core/render/measurement_table.h"
 
 namespace {
 
@@ -56,20 +58,19 @@ CAnalysisSettings MeasureSettings(const CMeasureOptions& opts, int32_t particle)
     return settings;
 }
 
-int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err)
+int MeasureParticle(const CMeasureOptions& opts, const std::string& path, CMeasurableImage& loaded,
+                    CMeasuredImage* pImage, GRAPHDATA* pData, std::string* pError)
 {
-    const std::string& path = opts.imagePath;
-    CMeasurableImage loaded;
-    const std::string loadError = LoadMeasurableImage(path, opts, &loaded);
-    if (!loadError.empty())
-        return Fail(err, kExitInput, loadError);
     const CGlobalHandle dib(loaded.dib.release());
-    CMeasuredImage image{};
+    CMeasuredImage& image = *pImage;
+    image = CMeasuredImage{};
     image.thresholded = loaded.thresholded;
     image.level = loaded.level;
     image.maxValue = loaded.maxValue;
     image.otsu = loaded.automatic;
     image.darkParticles = loaded.darkParticles;
+    image.scale = ScaleOfRun(opts, loaded.scale);
+    image.scaleGiven = opts.haveScale;
 
     {
         CGlobalLock lock(dib.get());
@@ -78,25 +79,27 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         image.height = DibPixelHeight(p);
         image.bitCount = DibBitCount(p);
         image.colors = DibColorCount(p);
-        if (opts.seedX < 0 || opts.seedX >= image.width || opts.seedY < 0 || opts.seedY >= image.height)
-            return Fail(err, kExitInput,
-                        "seed " + std::to_string(opts.seedX) + "," + std::to_string(opts.seedY) +
-                            " is outside the " + std::to_string(image.width) + " x " +
-                            std::to_string(image.height) + " image");
+        if (opts.seedX < 0 || opts.seedX >= image.width || opts.seedY < 0 || opts.seedY >= image.height) {
+            *pError = "seed " + std::to_string(opts.seedX) + "," + std::to_string(opts.seedY) +
+                      " is outside the " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                      " image";
+            return kExitInput;
+        }
         // Rows are stored bottom-up; the seed's Y counts from the top.
         const int32_t storedRow = image.height - 1 - opts.seedY;
         const int32_t seedValue = DibPixelIndex(dib.get(), opts.seedX, storedRow);
         image.particle = opts.haveParticle ? opts.particle : seedValue;
-        if (seedValue != image.particle)
-            return Fail(err, kExitNothing,
-                        "nothing to measure: the seed pixel has value " + std::to_string(seedValue) +
-                            ", not the particle value " + std::to_string(image.particle));
+        if (seedValue != image.particle) {
+            *pError = "nothing to measure: the seed pixel has value " + std::to_string(seedValue) +
+                      ", not the particle value " + std::to_string(image.particle);
+            return kExitNothing;
+        }
     }
 
     const ANALYSISPARAMS params =
         AnalysisRequest(MeasureSettings(opts, image.particle), dib.get(), opts.seedX, image.height - 1 - opts.seedY);
 
-    GRAPHDATA data;
+    GRAPHDATA& data = *pData;
     GraphDataInit(&data);
     CParticleAnalysis analysis;
     analysis.SetThreads(opts.jobs);
@@ -106,36 +109,60 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         const int status = f == AnalysisFailure::SeedNotParticle || f == AnalysisFailure::Degenerate
                                ? kExitNothing
                                : kExitInput;
-        return Fail(err, status,
-                    (status == kExitNothing ? "nothing to measure: " : path + ": cannot analyse: ") +
-                        analysis.GetFailureText() +
-                        (f == AnalysisFailure::ContourTooLong ? " (--max-pixels)" : ""));
+        *pError = (status == kExitNothing ? "nothing to measure: " : path + ": cannot analyse: ") +
+                  analysis.GetFailureText() + (f == AnalysisFailure::ContourTooLong ? " (--max-pixels)" : "");
+        return status;
     }
 
     image.traceSeedX = analysis.TraceSeedX();
     image.traceSeedY = image.height - 1 - analysis.TraceSeedY();
+    image.boxLeft = analysis.m_nMinX;
+    image.boxTop = image.height - 1 - analysis.m_nMaxY;
 
     // The lines go into the record before the save, so that the graph file
     // keeps them; without --fit nothing changes and the file is as before.
     ApplyFits(opts.fits, &data);
+    return kExitMeasured;
+}
+
+std::string WriteGraphFile(const GRAPHDATA& data, const std::string& path)
+{
+    try {
+        CAtomicFileWriter writer(path);
+        GraphStreamWrite(data, writer.File());
+        writer.Commit();
+    } catch (const CFileException& e) {
+        return "cannot write " + std::string(e.what());
+    }
+    return std::string();
+}
+
+int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err)
+{
+    const std::string& path = opts.imagePath;
+    CMeasurableImage loaded;
+    const std::string loadError = LoadMeasurableImage(path, opts, &loaded);
+    if (!loadError.empty())
+        return Fail(err, kExitInput, loadError);
+    CMeasuredImage image{};
+    GRAPHDATA data;
+    std::string error;
+    if (const int status = MeasureParticle(opts, path, loaded, &image, &data, &error); status != kExitMeasured)
+        return Fail(err, status, error);
 
     // A graph stream sent to standard output is left alone there: a report
     // after it would make it unreadable.
     const bool streamOnStdout = !opts.outGra.empty() && IsStandardOutput(opts.outGra);
     if (!opts.outGra.empty()) {
-        try {
-            CAtomicFileWriter writer(opts.outGra);
-            GraphStreamWrite(data, writer.File());
-            writer.Commit();
-        } catch (const CFileException& e) {
-            return Fail(err, kExitInput, "cannot write " + std::string(e.what()));
-        }
+        const std::string writeError = WriteGraphFile(data, opts.outGra);
+        if (!writeError.empty())
+            return Fail(err, kExitInput, writeError);
     }
 
     if (!opts.svgPrefix.empty()) {
-        std::string error;
-        if (!WriteSvgPages(opts.svgPrefix, opts.pageWidth, opts.pageHeight, &data, &error))
-            return Fail(err, kExitInput, error);
+        std::string svgError;
+        if (!WriteSvgPages(opts.svgPrefix, opts.pageWidth, opts.pageHeight, &data, &svgError))
+            return Fail(err, kExitInput, svgError);
     }
     const std::string warning = FitWarning(data);
     if (!warning.empty())
@@ -145,6 +172,8 @@ int RunMeasure(const CMeasureOptions& opts, std::ostream& out, std::ostream& err
         return kExitMeasured;
     if (opts.format == CMeasureOptions::json) {
         WriteJsonReport(out, opts, image, data);
+    } else if (opts.format == CMeasureOptions::csv) {
+        out << MeasurementTable(data, TableFormat::csv, &image.scale, opts.minDecades);
     } else {
         WriteTextReport(out, opts, image, data);
         WriteFitsText(out, data);

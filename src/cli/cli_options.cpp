@@ -7,6 +7,7 @@
 
 #include "cli_numbers.h"
 #include "core/analysis/limits_correction.h"
+#include "core/image/scale_text.h"
 #include "cli_svg.h"
 
 namespace {
@@ -130,8 +131,10 @@ const char* MeasureUsage()
            "                           particle pixels are those brighter than the level\n"
            "  --dark-particles         particle pixels are those at or below the level\n"
            "  --save-binary FILE.bmp   save the two-valued image as an 8-bit bitmap\n"
-           "  --format text|json|csv   report format on standard output (default text; csv or\n"
-           "                           json with --all, default csv)\n"
+           "  --format text|json|csv   report format on standard output (default text); csv\n"
+           "                           writes the measurement as a table: its quantities, the\n"
+           "                           fitted and suggested lines, then one row per step; with\n"
+           "                           --all, csv (the default) or json, one row per particle\n"
            "  --spacing even|log       steps evenly spaced in pixels (default) or in the logarithm,\n"
            "                           from the smallest limit to the largest; small steps then\n"
            "                           go a pixel apart, so no two share a box side\n"
@@ -156,10 +159,22 @@ const char* MeasureUsage()
            "                           (default 1073741824 = 2^30; an imported image counts the\n"
            "                           bytes of its decoded copy and grey levels); contours are\n"
            "                           held to the same budget\n"
+           "  --scale PX_PER_UNIT      with --unit: the image's scale, pixels per unit (a number\n"
+           "                           above 0), over the one its file states; lengths and areas\n"
+           "                           are then reported in the unit beside pixels (a bitmap's\n"
+           "                           pixels per metre, or a PNG's or TIFF's resolution, give\n"
+           "                           pixels per um, unless they are 72 or 96 dpi or differ\n"
+           "                           across and down)\n"
+           "  --unit NAME              the unit's name, up to 16 bytes of letters, digits, _, µ,\n"
+           "                           μ or Å (e.g. um, mm, µm)\n"
            "  --all                    measure every particle of every image given into one\n"
            "                           table, one row per particle (see --format)\n"
            "  --min-pixels N           with --all, skip particles of fewer than N pixels\n"
            "                           (default 10)\n"
+           "                           The table has perimeter_UNIT, feret_UNIT and area_UNIT2\n"
+           "                           after touches_border when --scale is given, or when the\n"
+           "                           first image's file states a scale (in um); an image\n"
+           "                           whose file states none then leaves them empty\n"
            "  -j N                     threads (default: one per core): with --all, particles\n"
            "                           measured side by side; otherwise the analysis of a large\n"
            "                           particle; the results are the same for any number\n"
@@ -318,6 +333,23 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
                 *error = "--max-pixels takes a pixel count from 1 to 4611686018427387904";
                 return ParseResult::error;
             }
+        } else if (arg == "--scale") {
+            if (!value(&v))
+                return ParseResult::error;
+            if (!ReadPixelsPerUnit(v, &o->pxPerUnit)) {
+                *error = "--scale takes the pixels per unit, a number greater than 0 (got \"" + v + "\")";
+                return ParseResult::error;
+            }
+            o->haveScale = true;
+        } else if (arg == "--unit") {
+            if (!value(&o->unit))
+                return ParseResult::error;
+            const std::string why = UnitNameWhyNot(o->unit);
+            if (!why.empty()) {
+                *error = "--unit: " + why + " (got \"" + o->unit + "\")";
+                return ParseResult::error;
+            }
+            o->haveUnit = true;
         } else if (arg == "--page-size") {
             if (!value(&v) || !ParsePageSize(v, &o->pageWidth, &o->pageHeight, error))
                 return ParseResult::error;
@@ -330,6 +362,10 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
             o->imagePaths.push_back(arg);
         }
     }
+    if (o->haveScale != o->haveUnit) {
+        *error = "--scale and --unit go together: --scale PX_PER_UNIT --unit NAME, e.g. --scale 2.5 --unit um";
+        return ParseResult::error;
+    }
     if (o->imagePath.empty()) {
         *error = "no image given (see --help)";
         return ParseResult::error;
@@ -339,10 +375,6 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
     if (o->imagePaths.size() > 1) {
         *error = "only one image can be measured at a time (got " + o->imagePaths[0] + " and " + o->imagePaths[1] +
                  "; --all measures many)";
-        return ParseResult::error;
-    }
-    if (o->format == CMeasureOptions::csv) {
-        *error = "--format csv writes the table of --all";
         return ParseResult::error;
     }
     if (!o->haveSeed) {

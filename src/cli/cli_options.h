@@ -56,6 +56,12 @@ struct CMeasureOptions {
     // The memory budget every image is read under, in pixels (see
     // core/image/pixel_budget.h).
     uint64_t maxPixels = kDefaultMaxPixels;
+    // --scale and --unit: lengths in a unit beside pixels, over the scale
+    // the file states (core/image/file_scale.h).
+    bool haveScale = false;
+    double pxPerUnit = 0.0;
+    std::string unit;
+    bool haveUnit = false;
 };
 
 // The budget of --max-pixels, named so in its refusals.

@@ -72,28 +72,26 @@ private:
     bool m_writing = false;
 };
 
-// Quiet while it lives: through the gate when there is one (several
-// threads), else on its own.
+// The process's one gate: however many runs go on at once (threads of the
+// Python module, each measuring), they share the one descriptor; two
+// quietings of their own would restore each other's /dev/null.
+inline CStderrGate& ProcessStderrGate()
+{
+    static CStderrGate gate;
+    return gate;
+}
+
+// Quiet while it lives, through the given gate or the process's.
 class CQuietStderr {
 public:
-    explicit CQuietStderr(CStderrGate* gate = nullptr) : m_gate(gate)
+    explicit CQuietStderr(CStderrGate* gate = nullptr) : m_gate(gate ? *gate : ProcessStderrGate())
     {
-        if (m_gate)
-            m_gate->BeginQuiet();
-        else
-            m_saved = CStderrGate::Silence();
+        m_gate.BeginQuiet();
     }
-    ~CQuietStderr()
-    {
-        if (m_gate)
-            m_gate->EndQuiet();
-        else
-            CStderrGate::Restore(m_saved);
-    }
+    ~CQuietStderr() { m_gate.EndQuiet(); }
     CQuietStderr(const CQuietStderr&) = delete;
     CQuietStderr& operator=(const CQuietStderr&) = delete;
 
 private:
-    CStderrGate* m_gate;
-    int m_saved = -1;
+    CStderrGate& m_gate;
 };

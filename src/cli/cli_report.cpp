@@ -6,6 +6,7 @@
 
 #include "cli_fits.h"
 #include "cli_suggested.h"
+#include "cli_units.h"
 #include "core/graph/method_table.h"
 #include "json_writer.h"
 
@@ -44,6 +45,14 @@ int ColumnWidth(const MeasuringMethod& m)
     return titled > 12 ? titled : 12;
 }
 
+// "  (56.09 um)" after a length in pixels, when the scale is known.
+std::string InUnit(const CImageScale& scale, double value, const char* power = "")
+{
+    if (!scale.Known())
+        return std::string();
+    return "  (" + ReadableUnitNumber(value) + " " + scale.unit + power + ")";
+}
+
 } // namespace
 
 void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeasuredImage& image,
@@ -55,16 +64,21 @@ void WriteTextReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
         out << "threshold    level " << image.level << " of 0-" << image.maxValue
             << (image.otsu ? " (Otsu)" : " (given)") << ", particles "
             << (image.darkParticles ? "at or below" : "above") << " it\n";
+    const CImageScale& scale = image.scale;
+    if (scale.Known())
+        out << "scale        " << Format("%.6g", scale.pxPerUnit) << " pixels per " << scale.unit
+            << (image.scaleGiven ? " (given)" : " (stated by the file)") << "\n";
     out << "seed         " << opts.seedX << "," << opts.seedY << " (particle value " << image.particle << ")\n";
     if (image.traceSeedX >= 0)
         out << "traced from  " << image.traceSeedX << "," << image.traceSeedY
             << " (the leftmost pixel of the particle's lowest row)\n";
     out << "contour      " << d.nContourPts << " points, " << (d.nWidth + 1) << " x " << (d.nHeight + 1)
         << " pixels across\n";
-    out << "perimeter    " << d.lPerimeter << " pixels\n";
-    out << "Feret        " << d.nFeret << " pixels\n";
+    out << "perimeter    " << d.lPerimeter << " pixels" << InUnit(scale, scale.Length(d.lPerimeter)) << "\n";
+    out << "Feret        " << d.nFeret << " pixels" << InUnit(scale, scale.Length(d.nFeret)) << "\n";
     if (opts.computeArea)
-        out << "area         " << d.lParticlePts << " pixels\n";
+        out << "area         " << d.lParticlePts << " pixels" << InUnit(scale, scale.Area(d.lParticlePts), "2")
+            << "\n";
     else
         out << "area         not computed\n";
     out << "steps        " << d.nSteps << ", from " << Format("%.4f", d.fMinStep) << " to "
@@ -129,6 +143,23 @@ void WriteJsonReport(std::ostream& out, const CMeasureOptions& opts, const CMeas
     }
     j.Int("particleValue", image.particle);
     j.Bool("computeArea", opts.computeArea);
+    if (image.scale.Known()) {
+        // Only with a scale: a report without one keeps its keys as before.
+        const CImageScale& scale = image.scale;
+        j.BeginObject("scale");
+        j.Double("pxPerUnit", scale.pxPerUnit);
+        j.String("unit", scale.unit);
+        j.String("source", image.scaleGiven ? "given" : "file");
+        j.EndObject();
+        j.BeginObject("inUnit");
+        j.Double("perimeter", scale.Length(d.lPerimeter));
+        j.Double("feret", scale.Length(d.nFeret));
+        if (opts.computeArea)
+            j.Double("area", scale.Area(d.lParticlePts));
+        else
+            j.Null("area");
+        j.EndObject();
+    }
 
     j.BeginObject("record");
     for (const MeasuringMethod& m : kMeasuringMethods)

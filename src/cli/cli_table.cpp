@@ -1,8 +1,8 @@
 #include "cli_table.h"
 
 #include <charconv>
-#include <cmath>
 
+#include "core/render/number_text.h"
 #include "json_writer.h"
 
 namespace {
@@ -48,6 +48,30 @@ std::string FitName(int method, int line, const char* what)
     return std::string(kMeasuringMethods[size_t(method)].cliWord) + "_" + what + "_" + std::to_string(line);
 }
 
+// The fields of a row tail up to touches_border (seed_x, seed_y, left, top,
+// width, height, pixels, contour_points, perimeter, feret, touches_border):
+// none of them holds a comma.
+constexpr int kTailBaseFields = 11;
+
+// The unit columns' names after their pixel twins.
+std::array<std::string, 3> UnitColumnNames(const std::string& unit)
+{
+    return {"perimeter_" + unit, "feret_" + unit, "area_" + unit + "2"};
+}
+
+// A row's lengths in the table's unit; nothing where the image's scale is
+// unknown or of another unit, or the area was not computed.
+std::array<std::optional<double>, 3> UnitValues(const CParticleRow& r, const std::string& unit, bool computeArea)
+{
+    if (!r.scale || !r.scale->Known() || r.scale->unit != unit)
+        return {};
+    std::array<std::optional<double>, 3> v = {r.scale->Length(r.perimeter), r.scale->Length(r.feret),
+                                              std::nullopt};
+    if (computeArea)
+        v[2] = r.scale->Area(r.pixels);
+    return v;
+}
+
 } // namespace
 
 CTableWriter::CTableWriter(std::ostream& out, const CMeasureOptions& opts)
@@ -57,13 +81,7 @@ CTableWriter::CTableWriter(std::ostream& out, const CMeasureOptions& opts)
 
 std::string CTableWriter::NumberText(float value)
 {
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value > 0 ? "inf" : "-inf";
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
+    return ::NumberText(value);
 }
 
 std::string CTableWriter::CsvField(const std::string& text)
@@ -81,11 +99,15 @@ std::string CTableWriter::CsvField(const std::string& text)
 
 void CTableWriter::Begin()
 {
+    m_begun = true;
     if (m_json) {
         m_out << "[";
         return;
     }
     m_out << "file,particle,seed_x,seed_y,left,top,width,height,pixels,contour_points,perimeter,feret,touches_border";
+    if (!m_unit.empty())
+        for (const std::string& name : UnitColumnNames(m_unit))
+            m_out << ',' << CsvField(name);
     ForEachFitColumn(m_opts, [&](int m, int k) {
         m_out << ',' << FitName(m, k, "fd") << ',' << FitName(m, k, "err") << ',' << FitName(m, k, "r");
     });
@@ -113,6 +135,16 @@ void CTableWriter::Row(const CParticleRow& r)
     j.String("file", *r.file);
     for (const auto& [name, v] : ints)
         j.Int(name, v);
+    if (!m_unit.empty()) {
+        const std::array<std::string, 3> names = UnitColumnNames(m_unit);
+        const std::array<std::optional<double>, 3> values = UnitValues(r, m_unit, m_opts.computeArea);
+        for (size_t i = 0; i < 3; ++i) {
+            if (values[i])
+                j.Double(names[i].c_str(), *values[i]);
+            else
+                j.Null(names[i].c_str());
+        }
+    }
     ForEachFitColumn(m_opts, [&](int m, int k) {
         const std::optional<LINEFIT>& fit = r.fits[size_t(m)][size_t(k - 1)];
         // JSON has no NaN: an undefined R reads as null, like a missing fit.
@@ -138,11 +170,24 @@ void CTableWriter::Row(const CParticleRow& r)
     m_first = false;
 }
 
+std::string CTableWriter::UnitFields(const CParticleRow& r) const
+{
+    std::string fields;
+    char number[32];
+    for (const std::optional<double>& v : UnitValues(r, m_unit, m_opts.computeArea)) {
+        fields += ',';
+        if (v)
+            fields.append(number, std::to_chars(number, number + sizeof number, *v).ptr);
+    }
+    return fields;
+}
+
 std::string CTableWriter::RowTail(const CParticleRow& r) const
 {
     const int64_t ints[] = {r.seedX,  r.seedY,         r.left,      r.top,   r.width,
                             r.height, r.pixels,        r.contourPoints,      r.perimeter,
                             r.feret,  r.touchesBorder ? 1 : 0};
+    static_assert(sizeof ints / sizeof ints[0] == kTailBaseFields, "Row finds the unit columns' place by these");
     std::string tail;
     char buf[24];
     for (int64_t v : ints) {
@@ -180,7 +225,20 @@ void CTableWriter::Row(const CParticleRow& r, const std::string& tail)
     m_rows += ',';
     char buf[24];
     m_rows.append(buf, std::to_chars(buf, buf + sizeof buf, r.particle).ptr);
-    m_rows += tail;
+    if (m_unit.empty()) {
+        m_rows += tail;
+    } else {
+        // After the tail's kTailBaseFields fields, seed_x to touches_border.
+        size_t split = 0;
+        for (int commas = 0; split < tail.size(); ++split)
+            if (tail[split] == ',' && ++commas > kTailBaseFields)
+                break;
+        if (split == tail.size())
+            split = tail.find('\n');
+        m_rows.append(tail, 0, split);
+        m_rows += UnitFields(r);
+        m_rows.append(tail, split, std::string::npos);
+    }
     m_first = false;
     if (m_rows.size() >= (size_t(1) << 16))
         Flush();

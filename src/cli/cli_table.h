@@ -9,6 +9,7 @@
 
 #include "cli_options.h"
 #include "cli_suggested.h"
+#include "core/image/image_scale.h"
 #include "core/numerics/line_fit.h"
 
 struct CParticleRow {
@@ -22,6 +23,9 @@ struct CParticleRow {
     int32_t perimeter;
     int32_t feret;
     bool touchesBorder;
+    // The image's scale; the unit columns stay empty when it is unknown or
+    // of another unit than the table's.
+    const CImageScale* scale = nullptr;
     // Per method (kMeasuringMethods) and line (1, 2); nothing when the line
     // has no fit.
     std::array<std::array<std::optional<LINEFIT>, 2>, kMethodCount> fits;
@@ -33,15 +37,23 @@ struct CParticleRow {
 class CTableWriter {
 public:
     CTableWriter(std::ostream& out, const CMeasureOptions& opts);
+    // Before Begin: the unit of the columns perimeter_<unit>, feret_<unit>
+    // and area_<unit>2 after touches_border; none without a call.
+    void SetUnit(const std::string& unit) { m_unit = unit; }
+    const std::string& Unit() const { return m_unit; }
     void Begin();
+    bool Begun() const { return m_begun; }
     void Row(const CParticleRow& row);
     // The CSV row written from its columns after `particle`, as RowTail gave
     // them: the rest can be put together by a worker, beside the
     // measurement, rather than all on the thread that writes.
+    // The unit columns go in here, after the tail's touches_border: a tail
+    // is put together before the table's unit is known.
     void Row(const CParticleRow& row, const std::string& tail);
     bool Csv() const { return !m_json; }
     // The CSV columns after `particle`, from the comma before seed_x to the
-    // line's end. Safe on any thread.
+    // line's end, without the unit columns (Row adds them). Safe on any
+    // thread.
     std::string RowTail(const CParticleRow& row) const;
     // Writes out the CSV rows kept so far (they go out in one write, at the
     // latest at End).
@@ -53,10 +65,15 @@ public:
     static std::string CsvField(const std::string& text);
 
 private:
+    // ",perimeter,feret,area" in the table's unit, each empty where unknown.
+    std::string UnitFields(const CParticleRow& row) const;
+
     std::ostream& m_out;
     const CMeasureOptions& m_opts;
     bool m_json;
     bool m_first = true;
+    bool m_begun = false;
+    std::string m_unit; // of the unit columns; empty: none
     std::string m_fileName, m_fileField; // the last row's file, and its CSV field
     std::string m_rows;                  // CSV rows not yet written
 };

@@ -68,6 +68,21 @@ void CJsonWriter::Float(const char* key, float value)
     m_out << FloatText(value);
 }
 
+std::string CJsonWriter::DoubleText(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+void CJsonWriter::Double(const char* key, double value)
+{
+    Separator(key);
+    m_out << DoubleText(value);
+}
+
 void CJsonWriter::Bool(const char* key, bool value)
 {
     Separator(key);

@@ -123,6 +123,7 @@ bool ImportFrom(QImageReader& reader, CGreyImage* pImage, std::string* pWhy, con
     pImage->width = w;
     pImage->height = h;
     pImage->maxValue = SixteenBit(image.format()) ? 65535 : 255;
+    StatedDotsPerMetre(image, &pImage->dotsPerMetreX, &pImage->dotsPerMetreY);
     pImage->values.assign(size_t(w) * size_t(h), 0);
     constexpr int kStripRows = 64;
     for (int y = 0; y < h; y += kStripRows)
@@ -131,6 +132,16 @@ bool ImportFrom(QImageReader& reader, CGreyImage* pImage, std::string* pWhy, con
 }
 
 } // namespace
+
+void StatedDotsPerMetre(const QImage& image, int32_t* pX, int32_t* pY)
+{
+    // A reader that finds no resolution in the file leaves the default of
+    // a new image.
+    const QImage fresh(1, 1, QImage::Format_Grayscale8);
+    const bool stated = image.dotsPerMeterX() != fresh.dotsPerMeterX() || image.dotsPerMeterY() != fresh.dotsPerMeterY();
+    *pX = stated ? image.dotsPerMeterX() : 0;
+    *pY = stated ? image.dotsPerMeterY() : 0;
+}
 
 bool ImportGreyImage(const std::string& path, CGreyImage* pImage, std::string* pWhy, const CPixelBudget& budget)
 {

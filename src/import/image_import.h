@@ -10,6 +10,13 @@
 #include "core/image/grey_threshold.h"
 #include "core/image/pixel_budget.h"
 
+class QImage;
+
+// The resolution a decoded image's file states, in dots per metre; 0 and 0
+// when its reader found none (Qt then gives a new image's default, which
+// follows the screen).
+void StatedDotsPerMetre(const QImage& image, int32_t* pX, int32_t* pY);
+
 // The most pixels an imported image may declare whatever the budget: Qt's
 // readers address an image's bytes in an int.
 constexpr uint64_t kMaxImportPixels = uint64_t(1) << 28;

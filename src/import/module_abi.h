@@ -12,7 +12,8 @@
 #include "core/image/pixel_budget.h"
 
 // Raise whenever a name, a type below or what a function promises changes.
-constexpr uint32_t kImportModuleVersion = 1;
+// 2: CGreyImage carries the file's resolution.
+constexpr uint32_t kImportModuleVersion = 2;
 
 using ImportVersionFunction = uint32_t (*)();
 using ImportFunction = bool (*)(const std::string&, CGreyImage*, std::string*, const CPixelBudget&);

@@ -250,7 +250,6 @@ TEST_F(CliAllTest, StatusAndRefusedOptions)
     const Case cases[] = {
         {disc + " --all --seed 1,1", "--seed"},
         {disc + " --all --format text", "--format"},
-        {disc + " --seed 20,20 --format csv", "--all"},
         {disc + " --all -o x.gra", "-o"},
         {disc + " --all -j 0", "-j"},
         {disc + " --all --min-pixels -1", "--min-pixels"},

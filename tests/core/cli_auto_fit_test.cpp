@@ -82,7 +82,9 @@ TEST_F(CliAutoFitTest, AllColumnsAreTheSeedRunsSuggestedRanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const std::string common = " --spacing log --limits 0,0.25,40" + c.args;
+        // Steps up to half the Feret diameter: 2.1 decades, room for the
+        // hybrid's window and a decade on the disc.
+        const std::string common = " --spacing log --limits 0,0.5,40" + c.args;
         const RunResult all = Run(image + " --all" + common);
         ASSERT_EQ(all.status, 0) << all.err;
         const std::vector<std::string> lines = TextLines(all.out);
@@ -129,26 +131,29 @@ TEST_F(CliAutoFitTest, AllColumnsAreTheSeedRunsSuggestedRanges)
 
 TEST_F(CliAutoFitTest, TextRowsNameTheRangeOrSayThereIsNone)
 {
-    const std::string image = WriteFile("two.bmp", SampleToBmpFile(TwoShapes()));
-    // The disc over 2.1 decades has a range; over one decade and a half it
-    // cannot have one of two decades.
-    const RunResult found = Run(image + " --seed 160,160 --spacing log --limits 0,0.25,40 --fit auto");
+    // A disc 560 pixels across: 2.1 decades of steps up to a quarter of
+    // it hold a range; under one decade cannot hold one of two decades.
+    const std::string image = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(600, 280)));
+    const RunResult found = Run(image + " --seed 300,300 --spacing log --limits 0,0.25,40 --fit auto");
     ASSERT_EQ(found.status, 0) << found.err;
     const std::regex row("\nsuggested  box counting  FD = 1\\.0[0-4][0-9] \xC2\xB1 0\\.[0-9]{3}  R = -[01]\\.[0-9]{4}  "
                          "steps [0-9]+\xE2\x80\x93[0-9]+ \\([0-9.]+\xE2\x80\x93[0-9.]+ px\\)\n");
     EXPECT_TRUE(std::regex_search(found.out, row)) << found.out;
     const RunResult none =
-        Run(image + " --seed 160,160 --spacing log --limits 0.03,0.25,40 --fit auto --min-decades 2");
+        Run(image + " --seed 300,300 --spacing log --limits 0.03,0.25,40 --fit auto --min-decades 2");
     ASSERT_EQ(none.status, 0) << none.err;
     for (const char* name : {"hybrid", "box counting", "covering set"})
         EXPECT_NE(none.out.find(std::string("\nsuggested  ") + name + "  no scaling range\n"), std::string::npos)
             << none.out;
     // JSON: the local dimensions of every measured method, null at the ends.
-    const RunResult json = Run(image + " --seed 160,160 --spacing log --limits 0,0.25,40 --fit auto --format json"
+    const RunResult json = Run(image + " --seed 300,300 --spacing log --limits 0,0.25,40 --fit auto --format json"
                                        " --methods box");
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find("\"localDimension\":{\"box\":[null,"), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find(",null]},\"suggested\":{\"box\":{\"fd\":1.0"), std::string::npos) << json.out;
+    const std::string after = ",null]},\"suggested\":{\"box\":{\"fd\":";
+    const size_t fd = json.out.find(after);
+    ASSERT_NE(fd, std::string::npos) << json.out;
+    EXPECT_NEAR(std::stod(json.out.substr(fd + after.size())), 1.0, 0.05) << json.out;
 }
 
 TEST_F(CliAutoFitTest, BadOptionsGiveOneLineAndStatusTwo)

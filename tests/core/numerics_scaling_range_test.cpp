@@ -66,6 +66,57 @@ TEST(ScalingRange, ACrossoverGivesTwoPlateausAndTheLongerIsFitted)
     EXPECT_NEAR(one.fit->fFD, 1.5, 0.01);
 }
 
+TEST(ScalingRange, BoxCountingReadsThroughTheRippleOfASelfSimilarOutline)
+{
+    // Counts of a threefold self-similar outline: dimension 1.26 with a
+    // ripple of 8 % whose period is ln 3 (0.48 decades), over three decades
+    // up to a quarter of the Feret diameter.
+    const GRAPHDATA d = Series(LogSteps(0.25e-3f, 0.25f, 121), [](double x) {
+        return -1.26 * x + 0.08 * std::sin(2 * M_PI * x / std::log(3.0));
+    });
+    const SCALINGRULE rule = ScalingRuleOf(2);
+    const SCALINGRANGE r = SuggestScalingRange(d, 2, rule);
+    ASSERT_TRUE(r.fit);
+    EXPECT_NEAR(r.fit->fFD, 1.26, 0.005);
+    EXPECT_EQ(r.plateaus.size(), 1u);
+    // The whole stretch where the window fits: two decades.
+    const std::vector<float>& steps = *d.pSteps;
+    EXPECT_NEAR(std::log10(double(steps[size_t(r.fit->nTo)]) / double(steps[size_t(r.fit->nFrom)])), 2.0, 0.03);
+    // The ripple matters: through a half decade's window the slope swings
+    // out of the same tolerance.
+    EXPECT_FALSE(SuggestScalingRange(d, 2, SCALINGRULE{0.5, rule.tolerance, rule.minDecades}).fit);
+}
+
+TEST(ScalingRange, BoxCountingLeavesOutStepsNearTheParticlesSize)
+{
+    // Dimension 1.26 less ten boxes the outline shares with itself: the
+    // local slope climbs as the count falls to a few dozen.
+    const std::vector<float> steps = Decades(3, 121);
+    const GRAPHDATA d = Series(steps, [](double x) { return std::log(40 * std::exp(-1.26 * x) - 10); });
+    const SCALINGRULE rule = ScalingRuleOf(2);
+    const SCALINGRANGE r = SuggestScalingRange(d, 2, rule);
+    ASSERT_TRUE(r.fit);
+    EXPECT_NEAR(r.fit->fFD, 1.26, 0.005);
+    ASSERT_EQ(r.localDimension.size(), steps.size());
+    for (size_t k = 0; k < steps.size(); ++k)
+        if (steps[k] > 0.25f) {
+            EXPECT_FALSE(r.localDimension[k]) << "step " << k;
+        }
+    EXPECT_TRUE(r.localDimension[size_t(r.fit->nTo)]);
+    // With every step in, the plateau reaches up there and the fit with it.
+    SCALINGRULE all = rule;
+    all.largestStep = 0;
+    const SCALINGRANGE wide = SuggestScalingRange(d, 2, all);
+    ASSERT_TRUE(wide.fit);
+    EXPECT_GT(steps[size_t(wide.fit->nTo)], 0.25f);
+    EXPECT_GT(wide.fit->fFD, 1.265f);
+    // Whether to search at all counts the steps up to the largest: 2.5
+    // decades in all are 1.9 below it, short of the window and a decade.
+    const GRAPHDATA shorter = Series(Decades(2.5, 101), [](double x) { return -1.26 * x; });
+    EXPECT_TRUE(ScalingRangePossible(shorter, 2, all));
+    EXPECT_FALSE(ScalingRangePossible(shorter, 2, rule));
+}
+
 TEST(ScalingRange, NoStretchFlatLongEnoughGivesNoScalingRange)
 {
     struct Case {

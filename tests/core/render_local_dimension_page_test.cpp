@@ -15,13 +15,14 @@ namespace {
 
 constexpr PAGESOURCE kScreen{1000, 800, false};
 
-// Steps over 3.5 decades below the Feret diameter (1000 px): dimension 1
-// up to 10^-2 of it, 1.5 above on the count pages; the covering set's
-// local dimension falls steadily, so it has no plateau at all.
+// Steps over 5 decades below the Feret diameter (1000 px): dimension 1
+// up to 10^-2.2 of it, 1.5 above on the count pages, each more than a
+// decade beside box counting's window; the covering set's local dimension
+// falls steadily, so it has no plateau at all.
 GRAPHDATA CrossoverRecord()
 {
-    const std::vector<float> steps = LogSteps(float(std::pow(10.0, -3.5)), 1.0f, 141);
-    const double knee = -2.0 * std::log(10.0);
+    const std::vector<float> steps = LogSteps(float(std::pow(10.0, -5.0)), 1.0f, 201);
+    const double knee = -2.2 * std::log(10.0);
     std::vector<float> v, curved;
     for (size_t i = 0; i < steps.size(); ++i) {
         const double x = std::log(double(steps[i]));

@@ -234,9 +234,9 @@ void AppStartTest::documentMenusAndTitle()
     QCOMPARE(pFrame->windowTitle(), QStringLiteral("ZANDRY Windows Application - Graph1"));
     QCOMPARE(VisibleMenus(pFrame->menuBar()), (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
     QCOMPARE(VisibleTexts(pFrame->GetFileMenu()),
-             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...", "-",
-                          "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-",
-                          "E&xit"}));
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S", "Save &As...",
+                          "&Export...", "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
+                          "Recent File", "-", "E&xit"}));
     const QList<QAction*> menus = pFrame->menuBar()->actions();
     QCOMPARE(VisibleTexts(menus[1]->menu()),
              (QStringList{"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));

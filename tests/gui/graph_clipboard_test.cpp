@@ -1,5 +1,5 @@
-// The graph clipboard: Copy puts the graph stream under "VuRaver" and
-// nothing else, Paste replaces the record by the stream's rules, and a
+// The graph clipboard: Copy puts the graph stream under "VuRaver" first,
+// Paste replaces the record by the stream's rules, and a
 // block the stream reader refuses leaves the document as it was.
 #include <QClipboard>
 #include <QMenu>
@@ -46,7 +46,7 @@ void PutU32(QByteArray& bytes, int offset, uint32_t v)
 class GraphClipboardTest : public QObject {
     Q_OBJECT
 private slots:
-    void copyPutsTheStreamAlone();
+    void copyPutsTheStreamFirst();
     void copyThenPasteIntoFileNewDocument();
     void pasteKeepsTargetsOwnLineEnds();
     void pasteWithoutShownPagesMethodKeepsPage();
@@ -55,7 +55,7 @@ private slots:
     void refusedBlockChangesNothing();
 };
 
-void GraphClipboardTest::copyPutsTheStreamAlone()
+void GraphClipboardTest::copyPutsTheStreamFirst()
 {
     CTestApp app;
     GRAPHDATA data = GraphRecord(100, 20);
@@ -69,7 +69,8 @@ void GraphClipboardTest::copyPutsTheStreamAlone()
     app.Frame()->GetAction(ID_EDIT_COPY)->trigger();
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
     QVERIFY(pData);
-    QCOMPARE(pData->formats(), QStringList{"VuRaver"});
+    // The graph block first, as before; what other programs paste follows it.
+    QCOMPARE(pData->formats().value(0), QStringLiteral("VuRaver"));
     // Flags (1, 1, 1), 100 points, 20 steps: 74 + 800 + 80 + 3 * 80 bytes.
     QCOMPARE(pData->data(QStringLiteral("VuRaver")).size(), 1194);
     QCOMPARE(pData->data(QStringLiteral("VuRaver")), expected);

@@ -13,6 +13,7 @@
 #include "core/render/line_texts.h"
 #include "gui/framework/command_ids.h"
 #include "gui/graph/graph_doc.h"
+#include "gui/graph/graph_sheet.h"
 #include "gui/graph/graph_view.h"
 #include "support/graph_fixture.h"
 #include "support/graph_records.h"
@@ -151,10 +152,12 @@ void GraphPrintTest::methodPagePrintsAsVectorTextOnTheUpperHalf()
     QVERIFY(HasRow(text, QString("LINE 1")) && HasRow(text, QString("LINE 2")));
     QVERIFY(FindWord(text, QString::fromUtf8("\xC2\xB1")));
 
-    // Every word on the upper half, the page filling it: the title at the
-    // top, the caption "Step" just above the middle.
+    // Every word of the page on the upper half, the page filling it: the
+    // title at the top, the caption "Step" just above the middle. Below it
+    // only the sheet's footer line.
+    const QStringList footer = SheetFooter(*pView->GetDocument()).split(' ');
     for (const Word& w : text.words)
-        QVERIFY2(w.yMax <= text.height / 2, qPrintable(w.text));
+        QVERIFY2(w.yMax <= text.height / 2 || footer.contains(w.text), qPrintable(w.text));
     const Word* pTitle = FindWord(text, "Perimeter");
     const Word* pStep = nullptr;
     for (const Word& w : text.words)

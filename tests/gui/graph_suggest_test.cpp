@@ -20,19 +20,19 @@
 
 namespace {
 
-// 60 steps from 1 to 500 pixels evenly in the logarithm, every method a
+// 60 steps from 1 to 5000 pixels evenly in the logarithm, every method a
 // power law with a bend below 10 pixels: a range on every page, not the
 // whole series.
 GRAPHDATA LogStepRecord()
 {
     GRAPHDATA data = GraphRecord(40, 60);
-    data.nFeret = 1000;
-    data.fMinStep = 0.001f;
+    data.nFeret = 10000;
+    data.fMinStep = 0.0001f;
     data.fMaxStep = 0.5f;
     std::vector<float> steps, hybrid, boxes, mass;
-    const double knee = std::log(0.01);
+    const double knee = std::log(0.001);
     for (int i = 0; i < 60; ++i) {
-        const double s = 0.001 * std::pow(500.0, i / 59.0);
+        const double s = 0.0001 * std::pow(5000.0, i / 59.0);
         const double x = std::log(s);
         const double bend = x < knee ? 0.4 * (knee - x) : 0.0; // flatter below the knee
         steps.push_back(float(s));

@@ -240,7 +240,7 @@ private slots:
         QVERIFY(pView);
         CMeasureOptions options = AllParticlesOptions(pView->GetAnalysisSettings(), 10);
         options.jobs = 1;
-        CAllParticlesRun* pRun = CAllParticlesRun::Prepare(pView->GetDocument(), options,
+        CAllParticlesRun* pRun = CAllParticlesRun::Prepare(pView->GetDocument(), pView->GetImageScale(), options,
                                                            pView->GetAnalysisSettings(), nullptr, nullptr);
         QVERIFY(pRun);
         std::atomic<bool> paused{false}, resume{false};

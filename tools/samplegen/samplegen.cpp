@@ -99,6 +99,35 @@ void QuadricEdge(std::vector<Pt>& out, Pt a, Pt b, int level)
         QuadricEdge(out, p[i], p[i + 1], level - 1);
 }
 
+// A Koch edge whose bump rises at `angle` radians: four quarters of length
+// 1 / (2 + 2 cos angle) of the edge.
+void KochAngleEdge(std::vector<Pt>& out, Pt a, Pt b, int level, double angle)
+{
+    if (level == 0) {
+        out.push_back(a);
+        return;
+    }
+    const double r = 1 / (2 + 2 * std::cos(angle));
+    const Pt d{(b.x - a.x) * r, (b.y - a.y) * r};
+    const Pt p1{a.x + d.x, a.y + d.y};
+    const Pt p3{b.x - d.x, b.y - d.y};
+    // Outward for a clockwise-on-screen polygon (y down), as KochEdge.
+    const double c = std::cos(angle), s = -std::sin(angle);
+    const Pt p2{p1.x + d.x * c - d.y * s, p1.y + d.x * s + d.y * c};
+    KochAngleEdge(out, a, p1, level - 1, angle);
+    KochAngleEdge(out, p1, p2, level - 1, angle);
+    KochAngleEdge(out, p2, p3, level - 1, angle);
+    KochAngleEdge(out, p3, b, level - 1, angle);
+}
+
+// The polygon turned by `degrees` about the origin.
+void TurnPolygon(std::vector<Pt>& poly, double degrees)
+{
+    const double a = degrees * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
+    for (Pt& p : poly)
+        p = {p.x * ca - p.y * sa, p.x * sa + p.y * ca};
+}
+
 // The polygon scaled and moved so that its larger extent is 0.9 of the
 // image and its box is centred; a small offset keeps vertices off the
 // pixel centres.
@@ -221,13 +250,30 @@ CSampleImage MakeDisc(int size, double radius)
     return img;
 }
 
-CSampleImage MakeQuadricIsland(int level, int size)
+CSampleImage MakeQuadricIsland(int level, int size, double degrees)
 {
     CSampleImage img = MakeBlankImage(size, size);
     const Pt c[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     std::vector<Pt> poly;
     for (int i = 0; i < 4; ++i)
         QuadricEdge(poly, c[i], c[(i + 1) % 4], level);
+    if (degrees != 0)
+        TurnPolygon(poly, degrees);
+    FitPolygon(poly, size);
+    FillPolygon(img, poly, 255);
+    return img;
+}
+
+CSampleImage MakeKochAngleIsland(int level, int size, double degrees)
+{
+    CSampleImage img = MakeBlankImage(size, size);
+    const double angle = degrees * M_PI / 180;
+    // A triangle pointing up, its vertices clockwise on screen.
+    const Pt a{0, 0}, b{0.5, -std::sqrt(3.0) / 2}, c{1, 0};
+    std::vector<Pt> poly;
+    KochAngleEdge(poly, a, b, level, angle);
+    KochAngleEdge(poly, b, c, level, angle);
+    KochAngleEdge(poly, c, a, level, angle);
     FitPolygon(poly, size);
     FillPolygon(img, poly, 255);
     return img;
@@ -236,10 +282,8 @@ CSampleImage MakeQuadricIsland(int level, int size)
 CSampleImage MakeTurnedSquare(int size, double degrees)
 {
     CSampleImage img = MakeBlankImage(size, size);
-    const double a = degrees * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
-    std::vector<Pt> poly;
-    for (const Pt& p : {Pt{-1, -1}, Pt{1, -1}, Pt{1, 1}, Pt{-1, 1}})
-        poly.push_back({p.x * ca - p.y * sa, p.x * sa + p.y * ca});
+    std::vector<Pt> poly{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    TurnPolygon(poly, degrees);
     FitPolygon(poly, size);
     FillPolygon(img, poly, 255);
     return img;

@@ -32,8 +32,13 @@ CSampleImage MakePowder(int size, int count, uint32_t seed);
 CSampleImage MakeDisc(int size, double radius);
 // Quadric Koch island of the given level (each edge eight quarter-length
 // segments: dimension 1.5), filled with 255 on 0, centred and about 0.9 of
+// the image across; turned by `degrees` before it is fitted.
+CSampleImage MakeQuadricIsland(int level, int size, double degrees = 0);
+// A snowflake of Koch edges whose bumps rise at `degrees` (0 < degrees < 90;
+// 60 is the snowflake): each edge four pieces of 1 / (2 + 2 cos degrees) of
+// it, dimension log 4 / log(2 + 2 cos degrees). Centred and about 0.9 of
 // the image across.
-CSampleImage MakeQuadricIsland(int level, int size);
+CSampleImage MakeKochAngleIsland(int level, int size, double degrees);
 // A filled square turned by `degrees`, centred and about 0.9 of the image
 // across: a straight outline not lined up with the pixel grid.
 CSampleImage MakeTurnedSquare(int size, double degrees);

@@ -14,7 +14,8 @@ int Usage(FILE* out)
                  "       zandry-samplegen aggregate DISCS SIZE SEED OUT.bmp\n"
                  "       zandry-samplegen disc RADIUS SIZE OUT.bmp\n"
                  "       zandry-samplegen powder COUNT SIZE SEED OUT.bmp\n"
-                 "       zandry-samplegen quadric LEVEL SIZE OUT.bmp   (quadric Koch island)\n"
+                 "       zandry-samplegen quadric LEVEL SIZE OUT.bmp [DEGREES]  (quadric Koch island, turned)\n"
+                 "       zandry-samplegen kochangle DEGREES LEVEL SIZE OUT.bmp  (Koch bumps rising at DEGREES)\n"
                  "       zandry-samplegen square DEGREES SIZE OUT.bmp  (a square turned by DEGREES)\n"
                  "Writes an 8-bit bitmap with a 256-entry grey table: particle 255 on background 0.\n");
     return out == stdout ? 0 : 2;
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return Usage(stderr);
     const std::string kind = argv[1];
-    long a = 0, size = 0, seed = 0;
+    long a = 0, size = 0, seed = 0, turn = 0;
     CSampleImage image;
     std::string out;
     if (kind == "koch" && argc == 5 && ParseInt(argv[2], 0, 9, &a) && ParseInt(argv[3], 8, 16384, &size)) {
@@ -55,9 +56,14 @@ int main(int argc, char** argv)
     } else if (kind == "disc" && argc == 5 && ParseInt(argv[2], 1, 8192, &a) && ParseInt(argv[3], 8, 16384, &size)) {
         image = MakeDisc(int(size), double(a));
         out = argv[4];
-    } else if (kind == "quadric" && argc == 5 && ParseInt(argv[2], 0, 7, &a) && ParseInt(argv[3], 8, 16384, &size)) {
-        image = MakeQuadricIsland(int(a), int(size));
+    } else if (kind == "quadric" && (argc == 5 || (argc == 6 && ParseInt(argv[5], -360, 360, &turn))) &&
+               ParseInt(argv[2], 0, 7, &a) && ParseInt(argv[3], 8, 16384, &size)) {
+        image = MakeQuadricIsland(int(a), int(size), double(turn));
         out = argv[4];
+    } else if (kind == "kochangle" && argc == 6 && ParseInt(argv[2], 1, 89, &turn) && ParseInt(argv[3], 0, 9, &a) &&
+               ParseInt(argv[4], 8, 16384, &size)) {
+        image = MakeKochAngleIsland(int(a), int(size), double(turn));
+        out = argv[5];
     } else if (kind == "square" && argc == 5 && ParseInt(argv[2], -360, 360, &a) &&
                ParseInt(argv[3], 8, 16384, &size)) {
         image = MakeTurnedSquare(int(size), double(a));

@@ -45,6 +45,7 @@ struct MeasuringMethod {
     // it may stray on a plateau (see core/numerics/scaling_range.h).
     double localWindowDecades;
     double plateauTolerance;
+    double largestPlateauStep; // a share of the Feret diameter; 0: every step
 };
 
 inline constexpr int kMethodCount = 3;
@@ -60,13 +61,20 @@ inline constexpr std::array<MeasuringMethod, kMethodCount> kMeasuringMethods = {
      "&Hybrid Approach",
      // The walk's local slope jumps between neighbouring steps (each stride
      // ends on a contour point): a decade's window evens it out.
-     1.0, 0.05},
+     1.0, 0.05, 0.0},
     {2, "box counting", "box", &GRAPHDATA::bBoxCount, &GRAPHDATA::pBoxes, "bBoxCount", "boxes", "boxes", 0,
      "Number vs Step", "N", ValueAxis::counts, SlopeRule::minusSlope, 2, "box counting analysis",
      "&Box Counting Approach",
-     // Counts move by whole boxes as the grid slides over the outline: a
-     // half decade follows a crossover, with more room on the plateau.
-     0.5, 0.075},
+     // A self-similar outline makes the count ripple with the logarithm of
+     // its scale factor (0.4-0.6 decades for threefold to fourfold curves):
+     // through half a decade's window a tenth to a half of that ripple
+     // reaches the local slope, through a decade (two periods) under a
+     // tenth. So the tolerance need only hold the drift: below the
+     // outline's smallest feature its straight pieces pull the slope down,
+     // near the particle's own size the boxes it shares with itself pull
+     // it up. Above a quarter of the Feret diameter it covers a few dozen
+     // boxes and the slope only climbs: those steps are left out.
+     1.0, 0.065, 0.25},
     // The covering set runs before box counting, whose contour mark would
     // cover the particle it counts.
     {3, "covering set", "mass", &GRAPHDATA::bMass, &GRAPHDATA::pMass, "bMass", "mass", "covering set", 0,
@@ -74,7 +82,7 @@ inline constexpr std::array<MeasuringMethod, kMethodCount> kMeasuringMethods = {
      "&Covering Set Method",
      // The cover's local slope falls steadily from 2 as the boxes grow (the
      // outline's boxes weigh more): a plateau is held as tight as the walk's.
-     0.5, 0.05},
+     0.5, 0.05, 0.0},
 }};
 
 // The method of a page; nullptr for the general page and pages out of range.

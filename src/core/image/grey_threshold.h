@@ -14,6 +14,9 @@ struct CGreyImage {
     int32_t height = 0;
     uint32_t maxValue = 255;
     std::vector<uint16_t> values;
+    // The resolution the file states, in pixels per metre (0: none).
+    int32_t dotsPerMetreX = 0;
+    int32_t dotsPerMetreY = 0;
 };
 
 // The grey level of a colour pixel on its own scale, the BT.601 luma

@@ -6,6 +6,7 @@
 
 #include "core/image/dib.h"
 #include "core/image/dib_indexes.h"
+#include "core/image/file_scale.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ CMeasurableImage Refused(const std::string& why)
 {
     return why == kFileChangedWhileRead ? Failed(ImageLoadFault::fileChanged, why)
                                         : Failed(ImageLoadFault::bitmapRefused, why);
+}
+
+// A bitmap's scale, from its header.
+void ReadScale(CMeasurableImage* pImage)
+{
+    pImage->scale = DibFileScale(pImage->dib.get(), &pImage->scaleNote);
 }
 
 // The block as read, with the core's verdict on it.
@@ -82,6 +89,7 @@ CMeasurableImage ReadBitmapLeavingRows(std::unique_ptr<CDiskFile> file, const CP
         if (DibIsAnalysable(image.dib.get()) && DibWhyNotIndexed(image.dib.get()).empty()) {
             image.file = std::move(file);
             image.pending = pending;
+            ReadScale(&image);
             return image;
         }
         CGlobalLock lock(image.dib.get());
@@ -92,6 +100,7 @@ CMeasurableImage ReadBitmapLeavingRows(std::unique_ptr<CDiskFile> file, const CP
         if (file->Stamp() != pending.stamp)
             return Failed(ImageLoadFault::fileChanged, kFileChangedWhileRead);
     }
+    ReadScale(&image);
     return Judged(std::move(image));
 }
 
@@ -109,6 +118,7 @@ CMeasurableImage ReadMeasurableBitmap(CFile& file, const CPixelBudget& budget)
     image.dib.reset(DibReadFile(file, &why, budget));
     if (!image.dib)
         return Refused(why);
+    ReadScale(&image);
     return Judged(std::move(image));
 }
 
@@ -143,6 +153,7 @@ CMeasurableImage ImportMeasurableImage(const std::string& path, const std::vecto
     image.level = choice.level;
     image.darkParticles = choice.darkParticles;
     image.automatic = choice.automatic;
+    image.scale = ScaleFromDotsPerMetre(grey.dotsPerMetreX, grey.dotsPerMetreY, &image.scaleNote);
     image.dib.reset(DibFromThreshold(grey, choice.level, choice.darkParticles));
     if (!image.dib)
         return Failed(ImageLoadFault::outOfMemory);

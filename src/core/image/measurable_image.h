@@ -18,6 +18,7 @@
 
 #include "core/image/dib_file.h"
 #include "core/image/grey_threshold.h"
+#include "core/image/image_scale.h"
 #include "core/image/pixel_budget.h"
 #include "core/platform/file.h"
 #include "core/platform/global_memory.h"
@@ -71,6 +72,10 @@ struct CMeasurableImage {
     uint32_t maxValue = 255;
     bool darkParticles = false;
     bool automatic = false;
+    // The scale the file states (core/image/file_scale.h); when unknown,
+    // scaleNote says why.
+    CImageScale scale;
+    std::string scaleNote;
 
     ImageLoadFault fault = ImageLoadFault::none;
     std::string why;

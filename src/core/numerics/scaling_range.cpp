@@ -82,7 +82,8 @@ void FindPlateaus(const std::vector<double>& xs, const std::vector<std::optional
 SCALINGRULE ScalingRuleOf(int nPage, double minDecades)
 {
     const MeasuringMethod* m = MethodOfPage(nPage);
-    return {m ? m->localWindowDecades : 1.0, m ? m->plateauTolerance : 0.05, minDecades};
+    return {m ? m->localWindowDecades : 1.0, m ? m->plateauTolerance : 0.05, minDecades,
+            m ? m->largestPlateauStep : 0.0};
 }
 
 bool ScalingRangePossible(const GRAPHDATA& data, int nPage, const SCALINGRULE& rule)
@@ -90,7 +91,10 @@ bool ScalingRangePossible(const GRAPHDATA& data, int nPage, const SCALINGRULE& r
     const int32_t n = MethodOfPage(nPage) ? PageStepCount(data, nPage) : 0;
     if (n < 3)
         return false;
-    const double span = std::log(double(data.pSteps->back())) - std::log(double(data.pSteps->front()));
+    double last = double((*data.pSteps)[size_t(n - 1)]);
+    if (rule.largestStep > 0)
+        last = std::fmin(last, rule.largestStep);
+    const double span = std::log(last) - std::log(double(data.pSteps->front()));
     return span >= (rule.windowDecades + rule.minDecades) * std::log(10.0) - 3e-6;
 }
 
@@ -102,8 +106,17 @@ SCALINGRANGE SuggestScalingRange(const GRAPHDATA& data, int nPage, const SCALING
     std::vector<double> xs, ys;
     if (!PagePoints(data, nPage, &xs, &ys))
         return range;
+    // The steps up to the largest, a single-precision rounding above it
+    // still in.
+    size_t n = xs.size();
+    if (rule.largestStep > 0)
+        while (n > 0 && xs[n - 1] > std::log(rule.largestStep) + 1e-6)
+            --n;
+    const size_t all = xs.size();
+    xs.resize(n);
+    ys.resize(n);
     range.localDimension = LocalDimensions(xs, ys, MethodOfPage(nPage)->slopeRule, rule.windowDecades);
-    const size_t n = range.localDimension.size();
+    range.localDimension.resize(all);
     if (n < 2)
         return range;
     std::vector<Stretch> found;

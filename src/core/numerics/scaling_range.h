@@ -15,10 +15,11 @@ struct SCALINGRULE {
     double windowDecades; // the local dimension's window
     double tolerance;     // on a plateau the local dimension stays within +- this of its middle
     double minDecades;    // the shortest plateau, in decades of step
+    double largestStep = 0; // steps above this share of the Feret diameter are left out; 0: none
 };
 
-// The rule of a method page: its window and tolerance from the method
-// table, plateaus of at least `minDecades`.
+// The rule of a method page: its window, tolerance and largest step from
+// the method table, plateaus of at least `minDecades`.
 SCALINGRULE ScalingRuleOf(int nPage, double minDecades = 1.0);
 
 struct PLATEAU {
@@ -33,7 +34,8 @@ struct SCALINGRANGE {
     std::optional<LINEFIT> fit;
     // Every plateau found, in step order; the fitted one among them.
     std::vector<PLATEAU> plateaus;
-    // The local dimension at each step, as the plateaus were found on it.
+    // The local dimension at each step, as the plateaus were found on it;
+    // empty above the rule's largest step.
     std::vector<std::optional<double>> localDimension;
 };
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -13,6 +14,14 @@
 #include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/win_app.h"
+#include "core/image/scale_text.h"
+
+namespace {
+
+// Pixels per unit as text: as many digits as read back the same number.
+QString PxPerUnitText(double v) { return QString::number(v, 'g', 12); }
+
+} // namespace
 
 CAttributesDlg::CAttributesDlg(QWidget* pParent)
     : QDialog(pParent ? pParent : AfxGetMainWnd(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -32,6 +41,16 @@ CAttributesDlg::CAttributesDlg(QWidget* pParent)
     m_btnBlack = new QRadioButton(QStringLiteral("BLACK particle -  WHITE background"), this);
     m_btnWhite = new QRadioButton(QStringLiteral("WHITE particle  - BLACK background"), this);
     m_btnDefault = new QCheckBox(QStringLiteral("Set as Default"), this);
+    m_editPxPerUnit = new QLineEdit(this);
+    m_editPxPerUnit->setObjectName(QStringLiteral("PixelsPerUnit"));
+    m_editPxPerUnit->setPlaceholderText(QStringLiteral("unknown"));
+    m_editUnit = new QLineEdit(this);
+    m_editUnit->setObjectName(QStringLiteral("UnitName"));
+    m_editUnit->setPlaceholderText(QStringLiteral("e.g. um"));
+    m_editUnit->setMaxLength(int(kMaxUnitNameBytes));
+    m_lblScaleNote = new QLabel(this);
+    m_lblScaleNote->setObjectName(QStringLiteral("ScaleNote"));
+    m_lblScaleNote->setWordWrap(true);
     m_btnOK = new QPushButton(QStringLiteral("OK"), this);
     m_btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_btnOK->setDefault(true);
@@ -51,6 +70,19 @@ CAttributesDlg::CAttributesDlg(QWidget* pParent)
     pLayout->addLayout(pPixel);
     pLayout->addWidget(m_btnBlack);
     pLayout->addWidget(m_btnWhite);
+    pLayout->addSpacing(6);
+    auto* pScale = new QHBoxLayout;
+    pScale->addWidget(new QLabel(QStringLiteral("Scale:"), this));
+    pScale->addWidget(m_editPxPerUnit, 1);
+    pScale->addWidget(new QLabel(QStringLiteral("pixels per"), this));
+    pScale->addWidget(m_editUnit, 1);
+    m_scaleRow = new QWidget(this);
+    auto* pScaleRow = new QVBoxLayout(m_scaleRow);
+    pScaleRow->setContentsMargins(0, 0, 0, 0);
+    pScaleRow->addLayout(pScale);
+    pScaleRow->addWidget(m_lblScaleNote);
+    m_scaleRow->hide(); // until PrepareScale
+    pLayout->addWidget(m_scaleRow);
     pLayout->addSpacing(6);
     pLayout->addWidget(m_btnDefault);
     pLayout->addSpacing(6);
@@ -81,6 +113,36 @@ void CAttributesDlg::ShowClickedPixel(int32_t nValue, const QColor& colour)
     } else {
         m_lblSwatch->hide();
     }
+}
+
+void CAttributesDlg::PrepareScale(CImageScale* pScale, const QString& note)
+{
+    m_pScale = pScale;
+    m_editPxPerUnit->setText(pScale->Known() ? PxPerUnitText(pScale->pxPerUnit) : QString());
+    m_editUnit->setText(pScale->Known() ? QString::fromStdString(pScale->unit) : QString());
+    m_lblScaleNote->setText(note);
+    m_lblScaleNote->setVisible(!note.isEmpty());
+    m_scaleRow->show();
+}
+
+QString CAttributesDlg::ReadScale(CImageScale* pScale) const
+{
+    const QString number = m_editPxPerUnit->text().trimmed();
+    const std::string unit = m_editUnit->text().trimmed().toStdString();
+    if (number.isEmpty() && unit.empty()) {
+        *pScale = CImageScale();
+        return QString();
+    }
+    double pxPerUnit = 0;
+    // A comma reads as the decimal mark, as in the limits dialog.
+    if (!ReadPixelsPerUnit(QString(number).replace(QLatin1Char(','), QLatin1Char('.')).toStdString(), &pxPerUnit))
+        return QStringLiteral("The scale needs a number of pixels per unit greater than 0 (or both fields empty).");
+    const std::string why = UnitNameWhyNot(unit);
+    if (!why.empty())
+        return QStringLiteral("The scale's unit is not a name the tables can use: %1.").arg(QString::fromStdString(why));
+    pScale->pxPerUnit = pxPerUnit;
+    pScale->unit = unit;
+    return QString();
 }
 
 int CAttributesDlg::DoModal()
@@ -117,6 +179,17 @@ void CAttributesDlg::OnBlackParticle()
 
 void CAttributesDlg::OnOK()
 {
+    CImageScale scale;
+    if (m_pScale) {
+        // A scale that cannot be one keeps the dialog open: nothing is lost.
+        const QString why = ReadScale(&scale);
+        if (!why.isEmpty()) {
+            ShowMessageBox(this, why, QString(), MB_OK | MB_ICONINFORMATION);
+            m_editPxPerUnit->setFocus();
+            return;
+        }
+        *m_pScale = scale;
+    }
     if (m_pParticleColor) { // prepared
         *m_pParticleColor = m_nParticleColor;
         *m_pBackgroundColor = m_nBackgroundColor;

@@ -13,8 +13,11 @@
 #include <QPoint>
 #include <cstdint>
 
+#include "core/image/image_scale.h"
+
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -30,6 +33,12 @@ public:
     // click missed the image) beside a swatch of its palette colour (none
     // when `colour` is invalid).
     void ShowClickedPixel(int32_t nValue, const QColor& colour);
+    // Before DoModal: the scale row (pixels per unit and the unit's name),
+    // written to *pScale on OK; both fields left empty make it unknown.
+    // `note` says where the scale shown comes from, or why there is none.
+    void PrepareScale(CImageScale* pScale, const QString& note);
+    // The scale typed, or why it cannot be one (empty: it can).
+    QString ReadScale(CImageScale* pScale) const;
     // OnInitDialog, then the dialog until OK or Cancel: IDOK or IDCANCEL.
     int DoModal();
     bool OnInitDialog();
@@ -48,6 +57,12 @@ public:
     int32_t m_nBackgroundColor = 0;
     QPoint m_ptCenter;
     int32_t* m_pDefault = nullptr;
+
+    CImageScale* m_pScale = nullptr;
+    QLineEdit* m_editPxPerUnit;
+    QLineEdit* m_editUnit;
+    QLabel* m_lblScaleNote;
+    QWidget* m_scaleRow; // the two edits and the note
 
     QLabel* m_lblPixel;  // the clicked pixel's value; hidden from the menu
     QLabel* m_lblSwatch; // its palette colour

@@ -10,7 +10,8 @@
 #include "gui/graph/graph_doc.h"
 #include "gui/image/pixel_limit.h"
 
-CMeasuredParticle MeasureIntoGraph(const ANALYSISPARAMS& params, CDocTemplate* pGraphTemplate)
+CMeasuredParticle MeasureIntoGraph(const ANALYSISPARAMS& params, CDocTemplate* pGraphTemplate,
+                                   const CImageScale& scale, const QString& sourceImage)
 {
     CMeasuredParticle result;
     GRAPHDATA data;
@@ -23,10 +24,15 @@ CMeasuredParticle MeasureIntoGraph(const ANALYSISPARAMS& params, CDocTemplate* p
     if (bRan) {
         CDocument* pNew = pGraphTemplate ? pGraphTemplate->OpenDocumentFile(QString()) : nullptr;
         auto* pGraph = dynamic_cast<CGraphDoc*>(pNew);
-        if (pGraph && pGraph->TakeGraphData(&data))
+        if (pGraph)
+            pGraph->SetImageScale(scale);
+        if (pGraph && pGraph->TakeGraphData(&data)) {
             result.pGraph = pGraph;
-        else
+            if (!sourceImage.isEmpty())
+                pGraph->SetSourceImage(sourceImage);
+        } else {
             GraphDataFree(&data);
+        }
         result.minX = analysis.m_nMinX;
         result.minY = analysis.m_nMinY;
         result.maxX = analysis.m_nMaxX;

@@ -4,9 +4,11 @@
 // particle that cannot be measured refused in a message box that says why.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 #include "core/analysis/analysis_params.h"
+#include "core/image/image_scale.h"
 
 class CDocTemplate;
 class CGraphDoc;
@@ -17,4 +19,7 @@ struct CMeasuredParticle {
     int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
-CMeasuredParticle MeasureIntoGraph(const ANALYSISPARAMS& params, CDocTemplate* pGraphTemplate);
+// The graph document keeps the image's scale and name (`sourceImage`, what
+// its printed sheets name as the image measured).
+CMeasuredParticle MeasureIntoGraph(const ANALYSISPARAMS& params, CDocTemplate* pGraphTemplate,
+                                   const CImageScale& scale, const QString& sourceImage);

@@ -46,6 +46,19 @@ QColor PaletteColour(HGLOBAL hDib, int32_t v)
     return QColor(e.peRed, e.peGreen, e.peBlue);
 }
 
+// Where the scale the attributes dialog shows comes from.
+QString ScaleNote(const CZandryDoc* pDoc, bool bChosen, const CImageScale& shown)
+{
+    if (bChosen)
+        return shown.Known() ? QStringLiteral("Set for this window.")
+                             : QStringLiteral("No scale set for this window: lengths in pixels only.");
+    if (shown.Known())
+        return QStringLiteral("As the image file states it.");
+    const std::string why = pDoc ? pDoc->GetFileScaleNote() : std::string();
+    return why.empty() ? QStringLiteral("No scale: lengths in pixels only.")
+                       : QStringLiteral("No scale (%1): lengths in pixels only.").arg(QString::fromStdString(why));
+}
+
 } // namespace
 
 void CZandryView::mousePressEvent(QMouseEvent* event)
@@ -176,7 +189,27 @@ void CZandryView::OnImageAttributes()
     m_ptDialog = QCursor::pos();
     CAttributesDlg dlg(nullptr);
     dlg.Prepare(&m_nParticleColor, &m_nBackgroundColor, &m_bAttributesDefault, m_ptDialog.x(), m_ptDialog.y());
-    dlg.DoModal();
+    RunAttributesDialog(dlg);
+}
+
+int CZandryView::RunAttributesDialog(CAttributesDlg& dlg)
+{
+    CImageScale scale = GetImageScale();
+    dlg.PrepareScale(&scale, ScaleNote(GetDocument(), m_bScaleChosen, scale));
+    const int nResult = dlg.DoModal();
+    if (nResult == IDOK) {
+        m_imageScale = scale;
+        m_bScaleChosen = true;
+    }
+    return nResult;
+}
+
+CImageScale CZandryView::GetImageScale() const
+{
+    if (m_bScaleChosen)
+        return m_imageScale;
+    const CZandryDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->GetFileScale() : CImageScale();
 }
 
 CAnalysisSettings CZandryView::GetAnalysisSettings() const
@@ -248,7 +281,7 @@ void CZandryView::MeasurePixel(const QPoint& pixel)
         CAttributesDlg dlg(nullptr);
         dlg.Prepare(&m_nParticleColor, &m_nBackgroundColor, &m_bAttributesDefault, m_ptDialog.x(), m_ptDialog.y());
         dlg.ShowClickedPixel(v, PaletteColour(hDib, v));
-        if (dlg.DoModal() != IDOK)
+        if (RunAttributesDialog(dlg) != IDOK)
             return;
     }
     if (v == -1 || v != m_nParticleColor) {
@@ -270,7 +303,9 @@ void CZandryView::MeasurePixel(const QPoint& pixel)
     }
 
     const ANALYSISPARAMS params = AnalysisRequest(GetAnalysisSettings(), hDib, x, r);
-    const CMeasuredParticle measured = MeasureIntoGraph(params, m_pGraphTemplate);
+    const CMeasuredParticle measured =
+        MeasureIntoGraph(params, m_pGraphTemplate, GetImageScale(),
+                         pDoc ? (pDoc->GetPathName().isEmpty() ? pDoc->GetTitle() : pDoc->GetPathName()) : QString());
     if (measured.pGraph && pDoc) {
         const QString hint =
             BorderHint(measured.minX, measured.minY, measured.maxX, measured.maxY, pDoc->GetImageSize());

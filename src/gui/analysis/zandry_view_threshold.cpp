@@ -71,6 +71,7 @@ CZandryView* CZandryView::OnThreshold(const QPoint* pClicked)
     }
     pNew->ReplaceDibBlock(hTwoValued);
     pNew->PrepareImage();
+    pNew->SetFileScale(pDoc->GetFileScale(), pDoc->GetFileScaleNote());
     pNew->SetTitle(QStringLiteral("%1 (level %2)").arg(title).arg(dlg.GetLevel()));
     pNew->SetModifiedFlag(true);
     auto* pView = static_cast<CZandryView*>(pNew->GetViews().front());
@@ -84,6 +85,8 @@ CZandryView* CZandryView::OnThreshold(const QPoint* pClicked)
     pView->m_fMinStep = m_fMinStep;
     pView->m_fMaxStep = m_fMaxStep;
     pView->m_nSteps = m_nSteps;
+    pView->m_imageScale = m_imageScale;
+    pView->m_bScaleChosen = m_bScaleChosen;
     pView->m_nParticleColor = 255;
     pView->m_nBackgroundColor = 0;
     pView->m_zoom = m_zoom;

@@ -28,6 +28,7 @@ QString CommandPrompt(unsigned nID)
     case ID_FILE_CLOSE: return QStringLiteral("Close the active document");
     case ID_FILE_SAVE: return QStringLiteral("Save the active document");
     case ID_FILE_SAVE_AS: return QStringLiteral("Save the active document with a new name");
+    case ID_FILE_EXPORT: return QStringLiteral("Export the page shown as SVG, PNG or PDF, or the measurement as CSV");
     case ID_FILE_PRINT_SETUP: return QStringLiteral("Change the printer and printing options");
     case ID_FILE_PRINT: return QStringLiteral("Print the active document");
     case ID_FILE_PRINT_PREVIEW: return QStringLiteral("Display full pages");

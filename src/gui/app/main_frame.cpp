@@ -91,6 +91,7 @@ void CMainFrame::BuildMenus()
     MakeAction(ID_FILE_CLOSE, QStringLiteral("&Close"));
     MakeAction(ID_FILE_SAVE, QStringLiteral("&Save\tCtrl+S"), {K(Qt::CTRL | Qt::Key_S)});
     MakeAction(ID_FILE_SAVE_AS, QStringLiteral("Save &As..."));
+    MakeAction(ID_FILE_EXPORT, QStringLiteral("&Export..."));
     MakeAction(ID_FILE_PRINT, QStringLiteral("&Print...\tCtrl+P"), {K(Qt::CTRL | Qt::Key_P)});
     MakeAction(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"));
     MakeAction(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
@@ -125,7 +126,8 @@ void CMainFrame::BuildMenus()
 
     QMenuBar* pBar = menuBar();
     m_pFileMenu = pBar->addMenu(QStringLiteral("&File"));
-    for (unsigned id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS})
+    for (unsigned id : {unsigned(ID_FILE_NEW), unsigned(ID_FILE_OPEN), unsigned(ID_FILE_CLOSE), unsigned(ID_FILE_SAVE),
+                        unsigned(ID_FILE_SAVE_AS), unsigned(ID_FILE_EXPORT)})
         m_pFileMenu->addAction(GetAction(id));
     m_pFileMenu->addSeparator();
     for (unsigned id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
@@ -244,6 +246,10 @@ void CMainFrame::RouteCommands()
         if (CDocument* pDoc = GetActiveDocument())
             pDoc->DoSave(QString());
     });
+    on(ID_FILE_EXPORT, [this] {
+        if (CView* pView = GetActiveView(); pView && pView->CanExport())
+            pView->OnFileExport();
+    });
     on(ID_FILE_PRINT, [this] {
         if (CView* pView = GetActiveView())
             pView->OnFilePrint();
@@ -300,6 +306,9 @@ void CMainFrame::UpdateCommandUI()
     // The toolbar keeps all its buttons; those without a target are disabled.
     for (unsigned id : {ID_FILE_SAVE, ID_FILE_PRINT})
         GetAction(id)->setEnabled(bDocument);
+    // Export belongs to the graph document's menu.
+    GetAction(ID_FILE_EXPORT)->setVisible(bDocument && pView->OffersExport());
+    GetAction(ID_FILE_EXPORT)->setEnabled(bDocument && pView->CanExport());
     GetAction(ID_EDIT_UNDO)->setEnabled(false);
     GetAction(ID_EDIT_CUT)->setEnabled(false);
     GetAction(ID_EDIT_COPY)->setEnabled(bDocument && pView->CanCopy());

@@ -13,6 +13,7 @@ enum : unsigned {
     ID_VIEW_ZOOM_OUT = 32802,
     ID_VIEW_ZOOM_ACTUAL = 32803,
     ID_VIEW_ZOOM_FIT = 32804,
+    ID_FILE_EXPORT = 32805, // File > Export...: a graph page as a picture, the measurement as a table
     AFX_IDS_APP_TITLE = 57344,
     AFX_IDS_IDLEMESSAGE = 57345,
 };

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -20,6 +21,14 @@ QString RealFileDialog(const FilePromptRequest& request)
                        : request.bMultiple ? QFileDialog::ExistingFiles
                                            : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    // Saving, a filter of one kind of file gives a bare name its ending.
+    if (!request.bOpen)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            static const QRegularExpression one(QStringLiteral(R"(\(\*\.(\w+)\)$)"));
+            const QRegularExpressionMatch m = one.match(filter);
+            if (m.hasMatch())
+                dialog.setDefaultSuffix(m.captured(1));
+        });
     if (!request.initialName.isEmpty()) {
         const QFileInfo info(request.initialName);
         if (info.isAbsolute())

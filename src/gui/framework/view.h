@@ -55,6 +55,12 @@ public:
     // the view is active; none by default.
     virtual QMenu* GetDocumentMenu() { return nullptr; }
 
+    // File Export, in the menu of the views that offer it, enabled when
+    // CanExport.
+    virtual bool OffersExport() const { return false; }
+    virtual bool CanExport() const { return false; }
+    virtual void OnFileExport() {}
+
     // View zoom commands, enabled when CanZoom.
     enum class ZoomCommand { in, out, actualSize, fitInWindow };
     virtual bool CanZoom() const { return false; }

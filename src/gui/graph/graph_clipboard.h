@@ -1,5 +1,6 @@
 // Graph records on the clipboard: the graph stream under the private format
-// "VuRaver", alone, byte for byte as a *.gra file holds it.
+// "VuRaver", byte for byte as a *.gra file holds it. Paste reads that format
+// alone, whatever else a copy offers beside it.
 #pragma once
 
 #include <QString>

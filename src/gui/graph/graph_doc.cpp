@@ -40,6 +40,12 @@ bool CGraphDoc::TakeGraphData(GRAPHDATA* pSource)
     return true;
 }
 
+void CGraphDoc::ForgetSource()
+{
+    m_strSourceImage.clear();
+    m_imageScale = CImageScale{};
+}
+
 void CGraphDoc::ResolvePendingLineEnds()
 {
     for (const MeasuringMethod& m : kMeasuringMethods) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "core/render/graph_page.h"
+#include "core/render/sheet_footer.h"
 #include "gui/framework/print_info.h"
 #include "gui/framework/wait_cursor.h"
 #include "gui/graph/graph_clipboard.h"
@@ -27,8 +28,9 @@ CGraphDoc* CGraphView::GetDocument() const
 
 PAGESOURCE CGraphView::PageSource(const QPainter* pDC) const
 {
+    // A sheet keeps room for the line below the page that says what it shows.
     if (IsPrinting(pDC))
-        return PAGESOURCE{GetDeviceCaps(pDC, HORZRES), GetDeviceCaps(pDC, VERTRES), true};
+        return SheetPageSource(PAGESOURCE{GetDeviceCaps(pDC, HORZRES), GetDeviceCaps(pDC, VERTRES), true});
     // The window rectangle: the view has no frame of its own, so it is the
     // widget's whole size.
     return PAGESOURCE{width(), height(), false};

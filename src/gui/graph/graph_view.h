@@ -62,6 +62,19 @@ public:
     void OnEditCopy() override { OnCopyGraph(); }
     void OnEditPaste() override { OnPasteGraph(); }
 
+    // File Export: the page shown as SVG, PNG or PDF, or the measurement
+    // as CSV, by the chosen name's ending.
+    bool OffersExport() const override { return true; }
+    bool CanExport() const override { return OnUpdateCopyGraph(); }
+    void OnFileExport() override;
+    // Writes the export to `path` through a temporary file renamed over it
+    // once complete; false, said in a message box, when it cannot.
+    bool ExportTo(const QString& path);
+
+    // A printed sheet: the page, and below its frame the line that says
+    // what it shows.
+    void OnPrint(QPainter* pDC, CPrintInfo* pInfo) override;
+
     bool OnUpdateCopyGraph() const;
     bool OnUpdatePasteGraph() const;
     // Puts the record's graph stream on the clipboard.

@@ -1,12 +1,15 @@
-// Edit Copy and Paste in a graph view: the whole record as a graph stream.
+// Edit Copy and Paste in a graph view: the whole record as a graph stream,
+// and for other programs the page shown and the measurement's table.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "core/render/measurement_table.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/wait_cursor.h"
 #include "gui/graph/graph_clipboard.h"
 #include "gui/graph/graph_doc.h"
+#include "gui/graph/graph_sheet.h"
 #include "gui/graph/graph_view.h"
 
 bool CGraphView::OnUpdateCopyGraph() const
@@ -31,10 +34,23 @@ void CGraphView::OnCopyGraph()
     pDoc->ResolvePendingLineEnds();
     QClipboard* pClipboard = QGuiApplication::clipboard();
     // Out of memory for the block leaves the clipboard empty, not stale.
-    if (QMimeData* pData = GraphMimeData(pDoc->m_graphData))
-        pClipboard->setMimeData(pData);
-    else
+    QMimeData* pData = GraphMimeData(pDoc->m_graphData);
+    if (!pData) {
         pClipboard->clear();
+        return;
+    }
+    // After the graph block, which paste takes, what other programs paste:
+    // the page shown as a drawing and as a picture, the numbers as text.
+    const CGraphSheet sheet = GraphSheet(pDoc->m_graphData, m_nPage, size(), QString());
+    if (!sheet.prims.empty()) {
+        pData->setData(QStringLiteral("image/svg+xml"), SheetSvg(sheet));
+        const QByteArray png = SheetPng(sheet, 2);
+        if (!png.isEmpty())
+            pData->setData(QStringLiteral("image/png"), png);
+    }
+    const CImageScale& scale = pDoc->GetImageScale();
+    pData->setText(QString::fromStdString(MeasurementTable(pDoc->m_graphData, TableFormat::text, &scale)));
+    pClipboard->setMimeData(pData);
 }
 
 void CGraphView::OnPasteGraph()
@@ -59,6 +75,7 @@ void CGraphView::OnPasteGraph()
     }
     // The views keep their pages, pick states and lines choices.
     ++pDoc->m_nRecordSerial;
+    pDoc->ForgetSource();
     pDoc->SetModifiedFlag(true);
     pDoc->UpdateAllViews(nullptr);
 }

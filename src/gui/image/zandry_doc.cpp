@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include "core/image/dib_file.h"
+#include "core/image/file_scale.h"
 #include "core/image/measurable_image.h"
 #include "core/platform/file.h"
 #include "gui/framework/message_box.h"
@@ -15,6 +16,7 @@
 #include "gui/image/colour_block.h"
 #include "gui/image/dib_image.h"
 #include "gui/image/pixel_limit.h"
+#include "import/image_import.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ void CZandryDoc::PrepareImage()
         return;
     }
     m_sizeImage = size;
+    m_fileScale = DibFileScale(m_hDibBlock.get(), &m_fileScaleNote);
 
     std::vector<PALETTEENTRY> entries = DibMakePalette(m_hDibBlock.get());
     if (!entries.empty())
@@ -165,10 +168,20 @@ bool CZandryDoc::OpenPicture(const QString& path)
     DeleteContents();
     ReplaceDibBlock(hDib);
     PrepareImage();
+    // The block's header holds Qt's default where the file stated nothing.
+    int32_t dpmX = 0, dpmY = 0;
+    StatedDotsPerMetre(picture, &dpmX, &dpmY);
+    m_fileScale = ScaleFromDotsPerMetre(dpmX, dpmY, &m_fileScaleNote);
     // Titled by its file and in the recent files; saved only as a bitmap.
     m_bPathIsSource = true;
     SetModifiedFlag(false);
     return true;
+}
+
+void CZandryDoc::SetFileScale(const CImageScale& scale, const std::string& note)
+{
+    m_fileScale = scale;
+    m_fileScaleNote = note;
 }
 
 bool CZandryDoc::StartsAsBitmap(const QString& path)

@@ -12,6 +12,7 @@
 
 #include "gui/framework/document.h"
 #include "core/image/dib.h"
+#include "core/image/image_scale.h"
 #include "core/platform/global_memory.h"
 
 // The logical palette of an image: its colour table's entries in order.
@@ -32,6 +33,14 @@ public:
     // (DibDrawsFromRows): the image decoded once by PrepareImage. A null
     // image otherwise.
     const QImage& GetDecodedImage() const { return m_imageDecoded; }
+
+    // The scale the image's file states (unknown when none, with why in
+    // the note): a bitmap's pixels per metre, a picture's resolution, a
+    // pasted block's header. PrepareImage reads it from the block.
+    const CImageScale& GetFileScale() const { return m_fileScale; }
+    const std::string& GetFileScaleNote() const { return m_fileScaleNote; }
+    // For an image made from another (a threshold): the other's scale.
+    void SetFileScale(const CImageScale& scale, const std::string& note);
 
     // Frees the held block and takes hDib as the image; PrepareImage next.
     void ReplaceDibBlock(HGLOBAL hDib);
@@ -71,4 +80,6 @@ private:
     QString m_notedPath;
     qint64 m_notedSize = -1;
     qint64 m_notedTime = 0; // milliseconds since the epoch
+    CImageScale m_fileScale;
+    std::string m_fileScaleNote;
 };

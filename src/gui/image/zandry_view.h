@@ -10,10 +10,12 @@
 #include <map>
 #include <vector>
 
+#include "core/image/image_scale.h"
 #include "gui/framework/scroll_view.h"
 #include "gui/image/image_zoom.h"
 
 struct CAnalysisSettings;
+class CAttributesDlg;
 class CDocTemplate;
 class CZandryDoc;
 struct MeasuringMethod;
@@ -79,6 +81,11 @@ public:
     float m_fMaxStep = 0.5f;
     int32_t m_nSteps = 50;
     int32_t m_bLogSteps = 0; // steps evenly in the logarithm; off keeps the even spacing
+    // The scale set in the attributes dialog; until it is, the one the
+    // document's file states.
+    CImageScale m_imageScale;
+    bool m_bScaleChosen = false;
+    CImageScale GetImageScale() const;
     QPoint m_ptDialog;      // screen point the analysis dialogs centre on
     bool m_bArmed = false;  // the next left click analyses
     QPoint m_ptMenu{-1, -1}; // client point of the last right click
@@ -91,6 +98,9 @@ public:
     void OnSingleParticle();
     void OnMeasurementLimits();
     void OnImageAttributes();
+    // The attributes dialog, prepared by the caller, with this window's
+    // scale row; OK keeps the scale typed for this window.
+    int RunAttributesDialog(CAttributesDlg& dlg);
     // Cursor 112 over the client area while armed, the usual one otherwise.
     void OnSetCursor();
     // Armed: probe, dialogs, the analysis and its graph document.

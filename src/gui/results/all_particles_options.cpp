@@ -2,7 +2,8 @@
 
 #include "gui/image/pixel_limit.h"
 
-CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels)
+CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels,
+                                    const CImageScale* pChosenScale)
 {
     CMeasureOptions o;
     o.all = true;
@@ -21,5 +22,10 @@ CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t m
     o.particle = settings.particle;
     o.minPixels = minPixels;
     o.maxPixels = DesktopPixelBudget().maxPixels;
+    if (pChosenScale && pChosenScale->Known()) {
+        o.haveScale = o.haveUnit = true;
+        o.pxPerUnit = pChosenScale->pxPerUnit;
+        o.unit = pChosenScale->unit;
+    }
     return o;
 }

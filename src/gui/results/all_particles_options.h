@@ -1,12 +1,16 @@
 // What an image view's settings ask of an analysis of all particles, as the
 // options of zandry-measure --all --format csv: the same methods, limits,
 // spacing, area, particle value and smallest particle, the suggested range
-// of every method (as --all without --fit), the desktop's pixel limit.
+// of every method (as --all without --fit), the desktop's pixel limit, and
+// a scale the user set (as --scale and --unit; without one, each image's
+// file says).
 #pragma once
 
 #include <cstdint>
 
 #include "cli_options.h"
 #include "core/analysis/analysis_request.h"
+#include "core/image/image_scale.h"
 
-CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels);
+CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels,
+                                    const CImageScale* pChosenScale = nullptr);

@@ -46,19 +46,19 @@ CAllParticlesRun::~CAllParticlesRun()
     delete m_pProgress;
 }
 
-CAllParticlesRun* CAllParticlesRun::Start(CZandryDoc* pImage, const CMeasureOptions& options,
-                                          const CAnalysisSettings& settings, CDocTemplate* pGraphTemplate,
-                                          CResultsDoc* pInto)
+CAllParticlesRun* CAllParticlesRun::Start(CZandryDoc* pImage, const CImageScale& scale,
+                                          const CMeasureOptions& options, const CAnalysisSettings& settings,
+                                          CDocTemplate* pGraphTemplate, CResultsDoc* pInto)
 {
-    CAllParticlesRun* pRun = Prepare(pImage, options, settings, pGraphTemplate, pInto);
+    CAllParticlesRun* pRun = Prepare(pImage, scale, options, settings, pGraphTemplate, pInto);
     if (pRun)
         pRun->Begin();
     return pRun;
 }
 
-CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CMeasureOptions& options,
-                                            const CAnalysisSettings& settings, CDocTemplate* pGraphTemplate,
-                                            CResultsDoc* pInto)
+CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CImageScale& scale,
+                                            const CMeasureOptions& options, const CAnalysisSettings& settings,
+                                            CDocTemplate* pGraphTemplate, CResultsDoc* pInto)
 {
     if (!pImage || !pImage->GetDibBlock())
         return nullptr;
@@ -69,8 +69,10 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CMeasureOp
     // A document that shows its file unchanged is measured from the file,
     // read as --all reads it (mapped, not copied); any other from a copy of
     // its block, as the document may change or close meanwhile.
+    // A file's own scale is read with it; a block takes the window's.
     const bool bFromFile = pImage->ShowsFileUnchanged();
     if (!bFromFile) {
+        batchImage.scale = scale;
         batchImage.dib.reset(DibDuplicate(pImage->GetDibBlock()));
         if (!batchImage.dib) {
             AfxMessageBox(QStringLiteral("Not enough memory to measure the image"), MB_OK | MB_ICONINFORMATION);
@@ -79,6 +81,7 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CMeasureOp
     }
     auto image = std::make_unique<CResultsImage>();
     image->name = batchImage.path;
+    image->scale = scale;
     image->height = pImage->GetImageSize().height();
     image->pDoc = pImage;
     image->docAlive = pImage->GetLifetime();
@@ -102,7 +105,7 @@ void CAllParticlesRun::Begin()
     std::vector<CBatchImage> images;
     images.push_back(std::move(m_batchImage));
     // The end comes back to this thread; a run already gone drops it.
-    m_batch.Start(m_options, std::move(images), [this] {
+    m_batch.Start(m_options, std::move(images), m_pInto ? m_pInto->TableUnit() : std::nullopt, [this] {
         QMetaObject::invokeMethod(this, [this] { OnFinished(); }, Qt::QueuedConnection);
     });
 
@@ -159,7 +162,13 @@ void CAllParticlesRun::OnFinished()
     if (!m_pImage->dib)
         AfxMessageBox(QStringLiteral("Not enough memory to keep the image with its table"), MB_OK | MB_ICONINFORMATION);
 
+    for (const std::string& note : m_batch.Notes())
+        SetStatusText(QString::fromStdString(m_pImage->name + ": " + note));
+
     CResultsDoc* pResults = m_intoAlive ? m_pInto : nullptr;
+    if (pResults && !pResults->TableUnit())
+        if (const auto header = m_batch.Header())
+            pResults->SetHeader(header->first, header->second);
     if (pResults && m_pImage->dib && !rows.empty()) {
         const int image = pResults->AddImage(std::move(m_pImage));
         for (CResultRow& row : rows)

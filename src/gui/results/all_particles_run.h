@@ -15,6 +15,7 @@
 
 #include "cli_options.h"
 #include "core/analysis/analysis_request.h"
+#include "core/image/image_scale.h"
 #include "gui/results/batch_progress_dlg.h"
 #include "gui/results/batch_thread.h"
 
@@ -26,17 +27,18 @@ class CZandryDoc;
 class CAllParticlesRun : public QObject {
     Q_OBJECT
 public:
-    // Starts measuring the image document's block with the options (and,
-    // for a row measured again alone, the settings). `pInto` null: the rows
-    // open a new results document. Null when the block cannot be copied.
-    static CAllParticlesRun* Start(CZandryDoc* pImage, const CMeasureOptions& options,
+    // Starts measuring the image document with the options (and, for a
+    // row measured again alone, the settings); `scale` is its window's.
+    // `pInto` null: the rows open a new results document. Null when the
+    // block cannot be copied.
+    static CAllParticlesRun* Start(CZandryDoc* pImage, const CImageScale& scale, const CMeasureOptions& options,
                                    const CAnalysisSettings& settings, CDocTemplate* pGraphTemplate,
                                    CResultsDoc* pInto);
     // Start in two steps: the run made (the blocks copied, nothing shown),
     // then begun (the dialog up, the batch on its thread).
-    static CAllParticlesRun* Prepare(CZandryDoc* pImage, const CMeasureOptions& options,
-                                     const CAnalysisSettings& settings, CDocTemplate* pGraphTemplate,
-                                     CResultsDoc* pInto);
+    static CAllParticlesRun* Prepare(CZandryDoc* pImage, const CImageScale& scale,
+                                     const CMeasureOptions& options, const CAnalysisSettings& settings,
+                                     CDocTemplate* pGraphTemplate, CResultsDoc* pInto);
     void Begin();
     // Before Begin: called on the batch's thread whenever it reports
     // progress (particles measured, found).

@@ -1,28 +1,53 @@
 #include "gui/results/batch_thread.h"
 
-#include <charconv>
+#include <sstream>
 
-#include "cli_table.h"
+#include "gui/results/csv_fields.h"
 
+// The rows go through a table writer of their own, as --all's table sink
+// writes them: the header and the unit columns are decided alike.
 class CBatchThread::CSink : public CBatchSink {
 public:
-    explicit CSink(CBatchThread& owner) : m_owner(owner) {}
+    CSink(CBatchThread& owner, const CMeasureOptions& opts, const std::optional<std::string>& unit)
+        : m_owner(owner), m_table(m_csv, opts)
+    {
+        // A table that has its header goes on in its unit; a given scale
+        // holds for every image. Otherwise the first image decides.
+        if (unit || opts.haveScale) {
+            m_table.SetUnit(unit ? *unit : opts.unit);
+            Begin(!unit);
+        }
+    }
+
+    void ImageScale(size_t, const CImageScale& scale, const std::string& note) override
+    {
+        if (!m_table.Begun()) {
+            if (scale.Known())
+                m_table.SetUnit(scale.unit);
+            Begin(true);
+        }
+        if (!m_table.Unit().empty() && scale.unit != m_table.Unit()) {
+            std::lock_guard<std::mutex> lock(m_owner.m_mutex);
+            m_owner.m_notes.push_back((note.empty() ? "no scale in " + m_table.Unit() : note) + "; its " +
+                                      m_table.Unit() + " columns are empty");
+        }
+    }
 
     void ImageRows(size_t image, const std::vector<const CParticleRow*>& rows,
                    const std::vector<const std::string*>& tails) override
     {
+        if (!m_table.Begun())
+            Begin(true);
+        for (size_t i = 0; i < rows.size(); ++i)
+            m_table.Row(*rows[i], *tails[i]);
+        m_table.Flush();
+        const std::vector<std::string> records = CsvRecords(Take());
         std::vector<CResultRow> kept;
         kept.reserve(rows.size());
-        std::string fileField;
-        for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t i = 0; i < rows.size() && i < records.size(); ++i) {
             const CParticleRow& r = *rows[i];
-            if (i == 0)
-                fileField = CTableWriter::CsvField(*r.file);
-            // The record as the table writer puts it together.
             CResultRow row;
-            char number[16];
-            row.csv = fileField + ',' + std::string(number, std::to_chars(number, number + sizeof number, r.particle).ptr) +
-                      (i < tails.size() ? *tails[i] : std::string("\n"));
+            row.csv = records[i];
             row.image = int(image);
             row.seedX = r.seedX;
             row.seedY = r.seedY;
@@ -54,8 +79,35 @@ public:
 
     bool Cancelled() override { return m_owner.m_cancel; }
 
+    // After the run: a table of no image begins too.
+    void End()
+    {
+        if (!m_table.Begun())
+            Begin(true);
+    }
+
 private:
+    // The header, kept when this run's table is the first of its document.
+    void Begin(bool keep)
+    {
+        m_table.Begin();
+        std::string header = Take();
+        if (!keep)
+            return;
+        std::lock_guard<std::mutex> lock(m_owner.m_mutex);
+        m_owner.m_header = std::move(header);
+        m_owner.m_unit = m_table.Unit();
+    }
+    std::string Take()
+    {
+        std::string text = m_csv.str();
+        m_csv.str(std::string());
+        return text;
+    }
+
     CBatchThread& m_owner;
+    std::ostringstream m_csv;
+    CTableWriter m_table;
 };
 
 CBatchThread::~CBatchThread()
@@ -66,17 +118,19 @@ CBatchThread::~CBatchThread()
 }
 
 void CBatchThread::Start(const CMeasureOptions& options, std::vector<CBatchImage> images,
-                         std::function<void()> finished)
+                         const std::optional<std::string>& tableUnit, std::function<void()> finished)
 {
-    m_thread = std::thread(&CBatchThread::Run, this, options, std::move(images), std::move(finished));
+    m_thread = std::thread(&CBatchThread::Run, this, options, std::move(images), tableUnit, std::move(finished));
 }
 
-void CBatchThread::Run(CMeasureOptions options, std::vector<CBatchImage> images, std::function<void()> finished)
+void CBatchThread::Run(CMeasureOptions options, std::vector<CBatchImage> images, std::optional<std::string> tableUnit,
+                       std::function<void()> finished)
 {
-    CSink sink(*this);
     CBatchSummary summary;
     try {
+        CSink sink(*this, options, tableUnit);
         summary = RunBatch(options, std::move(images), sink);
+        sink.End();
     } catch (const std::exception& e) {
         // Out of memory for the run itself: what was kept stays.
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -101,6 +155,20 @@ std::vector<std::string> CBatchThread::Errors() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_errors;
+}
+
+std::vector<std::string> CBatchThread::Notes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_notes;
+}
+
+std::optional<std::pair<std::string, std::string>> CBatchThread::Header() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_header.empty())
+        return std::nullopt;
+    return std::make_pair(m_header, m_unit);
 }
 
 CBatchSummary CBatchThread::Summary() const

@@ -1,8 +1,5 @@
 #include "gui/results/results_doc.h"
 
-#include <sstream>
-
-#include "cli_table.h"
 #include "core/platform/file.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/framework_prompts.h"
@@ -25,11 +22,18 @@ void CResultsDoc::SetMeasurement(const CMeasureOptions& options, const CAnalysis
     m_options = options;
     m_settings = settings;
     m_bMeasured = true;
-    // The header the batch's table writer begins with.
-    std::ostringstream header;
-    CTableWriter writer(header, m_options);
-    writer.Begin();
-    m_pModel->SetHeader(header.str());
+}
+
+void CResultsDoc::SetHeader(const std::string& header, const std::string& unit)
+{
+    m_pModel->SetHeader(header);
+    m_unit = unit;
+    m_bHeader = true;
+}
+
+std::optional<std::string> CResultsDoc::TableUnit() const
+{
+    return m_bHeader ? std::optional<std::string>(m_unit) : std::nullopt;
 }
 
 int CResultsDoc::AddImage(std::unique_ptr<CResultsImage> image)

@@ -8,11 +8,13 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_options.h"
 #include "core/analysis/analysis_request.h"
+#include "core/image/image_scale.h"
 #include "core/platform/global_memory.h"
 #include "gui/framework/document.h"
 
@@ -27,6 +29,7 @@ extern CDocTemplate* g_pResultsTemplate;
 // One image measured into a table.
 struct CResultsImage {
     std::string name;        // its file column
+    CImageScale scale;       // as the image's window had it: a row's graph keeps it
     CGlobalHandle dib;       // the image measured: its file mapped, or a copy of the document's block
     int32_t height = 0;
     CZandryDoc* pDoc = nullptr; // the image document it came from, while it is open
@@ -43,10 +46,13 @@ public:
     const std::vector<std::unique_ptr<CResultsImage>>& Images() const { return m_images; }
 
     // What every image of the table is measured with: the batch's options
-    // (their columns are the table's) and the request a click makes.
-    // Set with the first image; the header follows.
+    // and the request a click makes. Set with the first image.
     void SetMeasurement(const CMeasureOptions& options, const CAnalysisSettings& settings);
     bool HasMeasurement() const { return m_bMeasured; }
+    // The header as the first image's batch wrote it, and the unit of its
+    // unit columns (empty: none). None before.
+    void SetHeader(const std::string& header, const std::string& unit);
+    std::optional<std::string> TableUnit() const;
     const CMeasureOptions& Options() const { return m_options; }
     const CAnalysisSettings& Settings() const { return m_settings; }
     // Takes a measured image; its index for the rows.
@@ -71,6 +77,8 @@ private:
     CMeasureOptions m_options;
     CAnalysisSettings m_settings;
     bool m_bMeasured = false;
+    bool m_bHeader = false;
+    std::string m_unit;
     CDocTemplate* m_pGraphTemplate = nullptr;
     QObject m_lifetime;
 };

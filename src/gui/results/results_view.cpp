@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -207,7 +208,7 @@ void CResultsView::OpenRowGraph(int row)
     // the row was measured in.
     const ANALYSISPARAMS params =
         AnalysisRequest(pDoc->Settings(), image.dib.get(), r.seedX, image.height - 1 - r.seedY);
-    MeasureIntoGraph(params, pDoc->GetGraphTemplate());
+    MeasureIntoGraph(params, pDoc->GetGraphTemplate(), image.scale, QFile::decodeName(image.name.c_str()));
 }
 
 void CResultsView::UpdateOutlines()
@@ -260,5 +261,12 @@ void CResultsView::OnAddImage()
     CZandryDoc* pImage = ChooseImageToAdd(this);
     if (!pImage)
         return;
-    CAllParticlesRun::Start(pImage, pDoc->Options(), pDoc->Settings(), pDoc->GetGraphTemplate(), pDoc);
+    // The scale of the image's first window, as a click there would take it.
+    CImageScale scale = pImage->GetFileScale();
+    for (CView* pView : pImage->GetViews())
+        if (auto* pImageView = dynamic_cast<CZandryView*>(pView)) {
+            scale = pImageView->GetImageScale();
+            break;
+        }
+    CAllParticlesRun::Start(pImage, scale, pDoc->Options(), pDoc->Settings(), pDoc->GetGraphTemplate(), pDoc);
 }

@@ -46,5 +46,7 @@ void CZandryView::OnAllParticles()
             return;
     }
     const CAnalysisSettings settings = GetAnalysisSettings();
-    CAllParticlesRun::Start(pDoc, AllParticlesOptions(settings, m_nMinPixels), settings, m_pGraphTemplate, nullptr);
+    const CImageScale scale = GetImageScale();
+    CAllParticlesRun::Start(pDoc, scale, AllParticlesOptions(settings, m_nMinPixels, m_bScaleChosen ? &scale : nullptr),
+                            settings, m_pGraphTemplate, nullptr);
 }

@@ -1,0 +1,10 @@
+// Numbers in tables meant for other programs: the shortest text that reads
+// back as the same float.
+#pragma once
+
+#include <string>
+
+// "0.05", "1234", "1e-07"; "nan", "inf" and "-inf" as such. No locale.
+std::string NumberText(float value);
+// The same for a double: lengths in an image's unit, which no float held.
+std::string NumberText(double value);
