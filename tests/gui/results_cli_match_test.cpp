@@ -54,12 +54,20 @@ CSampleImage KochTiles()
     return image;
 }
 
-// An image document of the sample, opened from its file, and its view.
-CZandryView* OpenSample(CTestApp& app, const CSampleImage& sample, const QString& name)
+// An image document of the sample, opened from its file (stating the
+// scale of pelsPerMetre, when given), and its view.
+CZandryView* OpenSample(CTestApp& app, const CSampleImage& sample, const QString& name, int pelsPerMetre = 0)
 {
     const QString path = app.Path(name);
-    if (!WriteSampleBmp(sample, path.toStdString()))
+    std::vector<uint8_t> bytes = SampleToBmpFile(sample);
+    for (size_t at : {size_t(38), size_t(42)}) // biXPelsPerMeter, biYPelsPerMeter
+        for (size_t i = 0; i < 4; ++i)
+            bytes[at + i] = uint8_t(uint32_t(pelsPerMetre) >> (8 * i));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
         return nullptr;
+    file.close();
     auto* pDoc = static_cast<CZandryDoc*>(app.App().OpenDocumentFile(path));
     if (!pDoc)
         return nullptr;
@@ -101,17 +109,27 @@ private slots:
         QTest::addColumn<bool>("area");
         QTest::addColumn<QStringList>("cliOptions");
         QTest::addColumn<bool>("modified"); // measured from the document's block, not its file
+        QTest::addColumn<int>("pelsPerMetre");  // the scale the file states; 0: none
+        QTest::addColumn<QStringList>("scale"); // typed into the attributes dialog
         QTest::newRow("powder, as offered")
-            << "powder" << QStringList() << QString() << true << QStringList() << false;
+            << "powder" << QStringList() << QString() << true << QStringList() << false << 0 << QStringList();
         QTest::newRow("powder, limits, no area, large only")
             << "powder" << QStringList{"0.02", "0.6", "300"} << "1500" << false
-            << QStringList{"--limits", "0.02,0.6,300", "--no-area", "--min-pixels", "1500"} << false;
+            << QStringList{"--limits", "0.02,0.6,300", "--no-area", "--min-pixels", "1500"} << false << 0
+            << QStringList();
         QTest::newRow("powder, the document modified")
             << "powder" << QStringList{"0.01", "0.5", "80"} << "100" << true
-            << QStringList{"--limits", "0.01,0.5,80", "--min-pixels", "100"} << true;
+            << QStringList{"--limits", "0.01,0.5,80", "--min-pixels", "100"} << true << 0 << QStringList();
         QTest::newRow("snowflakes with suggested ranges")
             << "koch" << QStringList{"0", "0.6", "400"} << QString() << true
-            << QStringList{"--limits", "0,0.6,400"} << false;
+            << QStringList{"--limits", "0,0.6,400"} << false << 0 << QStringList();
+        QTest::newRow("powder, its file's scale") << "powder" << QStringList() << QString() << true << QStringList()
+                                                  << false << 2000000 << QStringList();
+        QTest::newRow("powder, its file's scale, the document modified")
+            << "powder" << QStringList() << QString() << true << QStringList() << true << 2000000 << QStringList();
+        QTest::newRow("powder, a scale typed") << "powder" << QStringList() << QString() << true
+                                               << QStringList{"--scale", "2.5", "--unit", "um"} << false << 0
+                                               << QStringList{"2.5", "um"};
     }
     void savedTableIsTheCommandLinesCsv()
     {
@@ -121,12 +139,14 @@ private slots:
         QFETCH(bool, area);
         QFETCH(QStringList, cliOptions);
         QFETCH(bool, modified);
+        QFETCH(int, pelsPerMetre);
+        QFETCH(QStringList, scale);
         CTestApp app({QStringLiteral("-e")});
-        CZandryView* pView =
-            OpenSample(app, sample == "koch" ? KochTiles() : MakePowder(1024, 40, 5), sample + ".bmp");
+        CZandryView* pView = OpenSample(app, sample == "koch" ? KochTiles() : MakePowder(1024, 40, 5),
+                                        sample + ".bmp", pelsPerMetre);
         QVERIFY(pView);
         pView->GetDocument()->SetModifiedFlag(modified);
-        CResultsDoc* pResults = RunAllParticles(pView, {limits, minPixels, area});
+        CResultsDoc* pResults = RunAllParticles(pView, {limits, minPixels, area, scale});
         QVERIFY(pResults);
         QCOMPARE(pResults->GetTitle(), QStringLiteral("Results1"));
         QVERIFY(pResults->IsModified());
@@ -140,6 +160,12 @@ private slots:
         QCOMPARE(exit, 0);
         QVERIFY(cli.count('\n') >= 4); // the header and some rows
         QCOMPARE(ReadAll(saved), cli);
+        // With a scale, the unit columns are there, and filled.
+        if (pelsPerMetre > 0 || !scale.isEmpty()) {
+            const int column = pResults->Model().Column("feret_um");
+            QVERIFY(column > 0);
+            QVERIFY(!pResults->Model().Fields(0).value(column).isEmpty());
+        }
         if (sample == "koch") { // the suggested ranges are in the table, not only their columns
             const int column = pResults->Model().Column("hybrid_fd_auto");
             QVERIFY(column > 0);

@@ -29,3 +29,10 @@ CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t m
     }
     return o;
 }
+
+bool SameScale(const CImageScale& a, const CImageScale& b)
+{
+    if (!a.Known() || !b.Known())
+        return a.Known() == b.Known();
+    return a.pxPerUnit == b.pxPerUnit && a.unit == b.unit;
+}

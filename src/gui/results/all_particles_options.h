@@ -14,3 +14,6 @@
 
 CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels,
                                     const CImageScale* pChosenScale = nullptr);
+
+// Both unknown, or the same pixels per unit of the same unit.
+bool SameScale(const CImageScale& a, const CImageScale& b);

@@ -10,6 +10,7 @@
 #include "gui/framework/status_text.h"
 #include "gui/framework/win_app.h"
 #include "gui/image/zandry_doc.h"
+#include "gui/results/all_particles_options.h"
 #include "gui/results/batch_progress_dlg.h"
 #include "gui/results/results_doc.h"
 #include "gui/results/results_model.h"
@@ -70,7 +71,7 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CImageScal
     // read as --all reads it (mapped, not copied); any other from a copy of
     // its block, as the document may change or close meanwhile.
     // A file's own scale is read with it; a block takes the window's.
-    const bool bFromFile = pImage->ShowsFileUnchanged();
+    const bool bFromFile = pImage->ShowsFileUnchanged() && SameScale(scale, pImage->GetFileScale());
     if (!bFromFile) {
         batchImage.scale = scale;
         batchImage.dib.reset(DibDuplicate(pImage->GetDibBlock()));

@@ -29,7 +29,7 @@ void CZandryView::OnAllParticles()
     if (!m_bAttributesDefault) {
         CAttributesDlg dlg(nullptr);
         dlg.Prepare(&m_nParticleColor, &m_nBackgroundColor, &m_bAttributesDefault, m_ptDialog.x(), m_ptDialog.y());
-        if (dlg.DoModal() != IDOK)
+        if (RunAttributesDialog(dlg) != IDOK)
             return;
     }
     if (m_nParticleColor < 0 || m_nParticleColor > 255) {
@@ -46,7 +46,9 @@ void CZandryView::OnAllParticles()
             return;
     }
     const CAnalysisSettings settings = GetAnalysisSettings();
+    // A scale other than the file's holds for the table, as --scale does.
     const CImageScale scale = GetImageScale();
-    CAllParticlesRun::Start(pDoc, scale, AllParticlesOptions(settings, m_nMinPixels, m_bScaleChosen ? &scale : nullptr),
+    const bool bOwnScale = !SameScale(scale, pDoc->GetFileScale());
+    CAllParticlesRun::Start(pDoc, scale, AllParticlesOptions(settings, m_nMinPixels, bOwnScale ? &scale : nullptr),
                             settings, m_pGraphTemplate, nullptr);
 }

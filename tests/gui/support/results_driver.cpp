@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +39,10 @@ CResultsDoc* RunAllParticles(CZandryView* pView, const CAllParticlesAnswers& ans
             q->m_btnComputeArea->setChecked(answers.area);
             QTest::mouseClick(q->m_btnOK, Qt::LeftButton);
         });
+        if (!answers.scale.isEmpty()) {
+            p->m_editPxPerUnit->setText(answers.scale[0]);
+            p->m_editUnit->setText(answers.scale[1]);
+        }
         QTest::mouseClick(p->m_btnOK, Qt::LeftButton);
     });
     RightClick(pView, QPoint(2, 2));

@@ -18,6 +18,7 @@ struct CAllParticlesAnswers {
     QStringList limits;   // min, max, steps typed into the limits dialog; empty: as offered
     QString minPixels;    // empty: as offered
     bool area = true;
+    QStringList scale; // pixels per unit and the unit typed into the attributes dialog; empty: as offered
 };
 
 // The results document the run opened, or null (after a minute at most).
