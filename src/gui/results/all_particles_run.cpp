@@ -67,10 +67,10 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CImageScal
     const QString name = pImage->GetPathName().isEmpty() ? pImage->GetTitle() : pImage->GetPathName();
     CBatchImage batchImage;
     batchImage.path = QFile::encodeName(name).toStdString();
-    // A document that shows its file unchanged is measured from the file,
-    // read as --all reads it (mapped, not copied); any other from a copy of
-    // its block, as the document may change or close meanwhile.
-    // A file's own scale is read with it; a block takes the window's.
+    // A document that shows its file unchanged, in the file's own scale, is
+    // measured from the file, read as --all reads it (mapped, not copied);
+    // any other from a copy of its block in the window's scale, as the
+    // document may change or close meanwhile.
     const bool bFromFile = pImage->ShowsFileUnchanged() && SameScale(scale, pImage->GetFileScale());
     if (!bFromFile) {
         batchImage.scale = scale;
@@ -157,14 +157,14 @@ void CAllParticlesRun::OnFinished()
     m_timer.stop();
     delete m_pProgress;
     const CBatchSummary summary = m_batch.Summary();
+    QString status = SummaryText(summary, m_options);
+    for (const std::string& note : m_batch.Notes())
+        status += QStringLiteral("; ") + QString::fromStdString(m_pImage->name + ": " + note);
     std::vector<CResultRow> rows = m_batch.TakeRows();
     for (const std::string& error : m_batch.Errors())
         AfxMessageBox(QString::fromStdString(error), MB_OK | MB_ICONINFORMATION);
     if (!m_pImage->dib)
         AfxMessageBox(QStringLiteral("Not enough memory to keep the image with its table"), MB_OK | MB_ICONINFORMATION);
-
-    for (const std::string& note : m_batch.Notes())
-        SetStatusText(QString::fromStdString(m_pImage->name + ": " + note));
 
     CResultsDoc* pResults = m_intoAlive ? m_pInto : nullptr;
     if (pResults && !pResults->TableUnit())
@@ -187,7 +187,7 @@ void CAllParticlesRun::OnFinished()
                           .arg(m_options.particle)
                           .arg(m_options.minPixels),
                       MB_OK | MB_ICONINFORMATION);
-    SetStatusText(SummaryText(summary, m_options));
+    SetStatusText(status);
     emit ended(pResults);
     deleteLater();
 }
