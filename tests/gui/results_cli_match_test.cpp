@@ -318,10 +318,13 @@ private slots:
             return QTest::qWaitFor([&] { return !app.Frame()->findChild<CAllParticlesRun*>(); }, 60000) &&
                    pResults->Model().Rows().size() > before;
         };
+        // Offered first: the open image not yet in the table (the list: a.bmp, b.bmp).
+        int offered = -1;
         QVERIFY(add([&](CAddImageDlg* d) {
-            d->m_pList->setCurrentRow(1); // the list: a.bmp, b.bmp
+            offered = d->m_pList->currentRow();
             QTest::mouseClick(d->m_btnOK, Qt::LeftButton);
         }));
+        QCOMPARE(offered, 1);
         app.Prompts().QueueAnswer(third);
         QVERIFY(add([&](CAddImageDlg* d) { QTest::mouseClick(d->m_btnFile, Qt::LeftButton); }));
         QCOMPARE(int(pResults->Images().size()), 3);

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/image/dib_indexes.h"
 #include "gui/framework/dialog_colors.h"
@@ -26,7 +27,7 @@ bool Measurable(const CZandryDoc* pDoc)
 
 } // namespace
 
-CAddImageDlg::CAddImageDlg(QWidget* pParent)
+CAddImageDlg::CAddImageDlg(QWidget* pParent, const std::vector<const CZandryDoc*>& measured)
     : QDialog(pParent ? pParent : AfxGetMainWnd())
 {
     setObjectName(QStringLiteral("AddImageDlg"));
@@ -41,6 +42,11 @@ CAddImageDlg::CAddImageDlg(QWidget* pParent)
             }
     if (m_pList->count() > 0)
         m_pList->setCurrentRow(0);
+    for (size_t i = 0; i < m_images.size(); ++i)
+        if (std::find(measured.begin(), measured.end(), m_images[i]) == measured.end()) {
+            m_pList->setCurrentRow(int(i));
+            break;
+        }
     m_btnOK = new QPushButton(QStringLiteral("OK"), this);
     m_btnOK->setDefault(true);
     m_btnOK->setEnabled(m_pList->count() > 0);
@@ -100,9 +106,9 @@ void CAddImageDlg::OnFile()
     accept();
 }
 
-CZandryDoc* ChooseImageToAdd(QWidget* pParent)
+CZandryDoc* ChooseImageToAdd(QWidget* pParent, const std::vector<const CZandryDoc*>& measured)
 {
-    CAddImageDlg dlg(pParent);
+    CAddImageDlg dlg(pParent, measured);
     if (RunModalDialog(&dlg) != IDOK)
         return nullptr;
     return dlg.Chosen();

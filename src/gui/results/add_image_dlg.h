@@ -13,7 +13,9 @@ class QPushButton;
 class CAddImageDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAddImageDlg(QWidget* pParent = nullptr);
+    // `measured`: the images in the table already; the first other one is
+    // offered first.
+    explicit CAddImageDlg(QWidget* pParent = nullptr, const std::vector<const CZandryDoc*>& measured = {});
 
     // The image chosen, once accepted; null when a file could not be opened.
     CZandryDoc* Chosen() const { return m_pChosen; }
@@ -29,4 +31,4 @@ private:
 };
 
 // Runs the dialog; the image to measure, or null.
-CZandryDoc* ChooseImageToAdd(QWidget* pParent);
+CZandryDoc* ChooseImageToAdd(QWidget* pParent, const std::vector<const CZandryDoc*>& measured);

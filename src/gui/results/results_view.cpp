@@ -258,7 +258,10 @@ void CResultsView::OnAddImage()
         SetStatusText(QStringLiteral("A table read from a file takes no more images"));
         return;
     }
-    CZandryDoc* pImage = ChooseImageToAdd(this);
+    std::vector<const CZandryDoc*> measured;
+    for (const auto& pImage : pDoc->Images())
+        measured.push_back(pImage->OpenDocument());
+    CZandryDoc* pImage = ChooseImageToAdd(this, measured);
     if (!pImage)
         return;
     // The scale of the image's first window, as a click there would take it.
