@@ -1,5 +1,8 @@
 #include "gui/results/all_particles_options.h"
 
+#include <sstream>
+
+#include "cli_table.h"
 #include "gui/image/pixel_limit.h"
 
 CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels,
@@ -35,4 +38,20 @@ bool SameScale(const CImageScale& a, const CImageScale& b)
     if (!a.Known() || !b.Known())
         return a.Known() == b.Known();
     return a.pxPerUnit == b.pxPerUnit && a.unit == b.unit;
+}
+
+std::string TableUnit(const CMeasureOptions& options, const CImageScale& scale)
+{
+    if (options.haveScale)
+        return options.unit;
+    return scale.Known() ? scale.unit : std::string();
+}
+
+std::string TableHeader(const CMeasureOptions& options, const std::string& unit)
+{
+    std::ostringstream header;
+    CTableWriter writer(header, options);
+    writer.SetUnit(unit);
+    writer.Begin();
+    return header.str();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cli_options.h"
 #include "core/analysis/analysis_request.h"
@@ -17,3 +18,9 @@ CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t m
 
 // Both unknown, or the same pixels per unit of the same unit.
 bool SameScale(const CImageScale& a, const CImageScale& b);
+
+// The unit of the unit columns of a table whose first image has `scale`
+// (empty: none), as --all decides it: a given scale's, else the image's.
+std::string TableUnit(const CMeasureOptions& options, const CImageScale& scale);
+// The table's header record, as --all begins it.
+std::string TableHeader(const CMeasureOptions& options, const std::string& unit);

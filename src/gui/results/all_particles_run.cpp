@@ -103,10 +103,14 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CImageScal
 
 void CAllParticlesRun::Begin()
 {
+    // A table's first image decides its unit columns, as with --all; the
+    // scale the batch reads for it is the one it was prepared with.
+    const std::string unit = m_pInto && m_pInto->TableUnit() ? *m_pInto->TableUnit()
+                                                             : TableUnit(m_options, m_pImage->scale);
     std::vector<CBatchImage> images;
     images.push_back(std::move(m_batchImage));
     // The end comes back to this thread; a run already gone drops it.
-    m_batch.Start(m_options, std::move(images), m_pInto ? m_pInto->TableUnit() : std::nullopt, [this] {
+    m_batch.Start(m_options, std::move(images), unit, [this] {
         QMetaObject::invokeMethod(this, [this] { OnFinished(); }, Qt::QueuedConnection);
     });
 
@@ -118,6 +122,7 @@ void CAllParticlesRun::Begin()
         m_pInto = dynamic_cast<CResultsDoc*>(g_pResultsTemplate->OpenDocumentFile(QString()));
         if (m_pInto) {
             m_pInto->SetMeasurement(m_options, m_settings);
+            m_pInto->SetHeader(TableHeader(m_options, unit), unit);
             m_pInto->SetGraphTemplate(m_pGraphTemplate);
             m_intoAlive = m_pInto->GetLifetime();
             m_bOpenedInto = true;
@@ -167,9 +172,6 @@ void CAllParticlesRun::OnFinished()
         AfxMessageBox(QStringLiteral("Not enough memory to keep the image with its table"), MB_OK | MB_ICONINFORMATION);
 
     CResultsDoc* pResults = m_intoAlive ? m_pInto : nullptr;
-    if (pResults && !pResults->TableUnit())
-        if (const auto header = m_batch.Header())
-            pResults->SetHeader(header->first, header->second);
     if (pResults && m_pImage->dib && !rows.empty()) {
         const int image = pResults->AddImage(std::move(m_pImage));
         for (CResultRow& row : rows)

@@ -5,27 +5,19 @@
 #include "gui/results/csv_fields.h"
 
 // The rows go through a table writer of their own, as --all's table sink
-// writes them: the header and the unit columns are decided alike.
+// writes them: the unit columns are filled alike.
 class CBatchThread::CSink : public CBatchSink {
 public:
-    CSink(CBatchThread& owner, const CMeasureOptions& opts, const std::optional<std::string>& unit)
+    CSink(CBatchThread& owner, const CMeasureOptions& opts, const std::string& unit)
         : m_owner(owner), m_table(m_csv, opts)
     {
-        // A table that has its header goes on in its unit; a given scale
-        // holds for every image. Otherwise the first image decides.
-        if (unit || opts.haveScale) {
-            m_table.SetUnit(unit ? *unit : opts.unit);
-            Begin(!unit);
-        }
+        m_table.SetUnit(unit);
+        m_table.Begin();
+        Take(); // the header: the table has it
     }
 
     void ImageScale(size_t, const CImageScale& scale, const std::string& note) override
     {
-        if (!m_table.Begun()) {
-            if (scale.Known())
-                m_table.SetUnit(scale.unit);
-            Begin(true);
-        }
         if (!m_table.Unit().empty() && scale.unit != m_table.Unit()) {
             std::lock_guard<std::mutex> lock(m_owner.m_mutex);
             m_owner.m_notes.push_back((note.empty() ? "no scale in " + m_table.Unit() : note) + "; its " +
@@ -36,8 +28,6 @@ public:
     void ImageRows(size_t image, const std::vector<const CParticleRow*>& rows,
                    const std::vector<const std::string*>& tails) override
     {
-        if (!m_table.Begun())
-            Begin(true);
         for (size_t i = 0; i < rows.size(); ++i)
             m_table.Row(*rows[i], *tails[i]);
         m_table.Flush();
@@ -79,25 +69,7 @@ public:
 
     bool Cancelled() override { return m_owner.m_cancel; }
 
-    // After the run: a table of no image begins too.
-    void End()
-    {
-        if (!m_table.Begun())
-            Begin(true);
-    }
-
 private:
-    // The header, kept when this run's table is the first of its document.
-    void Begin(bool keep)
-    {
-        m_table.Begin();
-        std::string header = Take();
-        if (!keep)
-            return;
-        std::lock_guard<std::mutex> lock(m_owner.m_mutex);
-        m_owner.m_header = std::move(header);
-        m_owner.m_unit = m_table.Unit();
-    }
     std::string Take()
     {
         std::string text = m_csv.str();
@@ -118,19 +90,18 @@ CBatchThread::~CBatchThread()
 }
 
 void CBatchThread::Start(const CMeasureOptions& options, std::vector<CBatchImage> images,
-                         const std::optional<std::string>& tableUnit, std::function<void()> finished)
+                         const std::string& tableUnit, std::function<void()> finished)
 {
     m_thread = std::thread(&CBatchThread::Run, this, options, std::move(images), tableUnit, std::move(finished));
 }
 
-void CBatchThread::Run(CMeasureOptions options, std::vector<CBatchImage> images, std::optional<std::string> tableUnit,
+void CBatchThread::Run(CMeasureOptions options, std::vector<CBatchImage> images, std::string tableUnit,
                        std::function<void()> finished)
 {
     CBatchSummary summary;
     try {
         CSink sink(*this, options, tableUnit);
         summary = RunBatch(options, std::move(images), sink);
-        sink.End();
     } catch (const std::exception& e) {
         // Out of memory for the run itself: what was kept stays.
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -161,14 +132,6 @@ std::vector<std::string> CBatchThread::Notes() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_notes;
-}
-
-std::optional<std::pair<std::string, std::string>> CBatchThread::Header() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_header.empty())
-        return std::nullopt;
-    return std::make_pair(m_header, m_unit);
 }
 
 CBatchSummary CBatchThread::Summary() const

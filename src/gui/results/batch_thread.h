@@ -7,10 +7,8 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "batch_run.h"
@@ -25,11 +23,10 @@ public:
     CBatchThread& operator=(const CBatchThread&) = delete;
 
     // Measures the images with the options; `finished` is called on the
-    // batch's thread once the rows are all kept. `tableUnit`: the unit of a
-    // table these rows join (empty: one without unit columns); none for a
-    // new table, whose header the run makes as --all does.
-    void Start(const CMeasureOptions& options, std::vector<CBatchImage> images,
-               const std::optional<std::string>& tableUnit, std::function<void()> finished);
+    // batch's thread once the rows are all kept. `tableUnit`: the unit of
+    // the unit columns of the table the rows go to (empty: none).
+    void Start(const CMeasureOptions& options, std::vector<CBatchImage> images, const std::string& tableUnit,
+               std::function<void()> finished);
     // Stops between particles; the particles measured are kept.
     void Cancel() { m_cancel = true; }
     bool CancelRequested() const { return m_cancel; }
@@ -47,22 +44,19 @@ public:
     std::vector<std::string> Errors() const;
     // Images whose lengths have no place in the table's unit columns.
     std::vector<std::string> Notes() const;
-    // For a new table: its header record and the unit of its unit columns.
-    std::optional<std::pair<std::string, std::string>> Header() const;
     CBatchSummary Summary() const;
 
 private:
     class CSink;
-    void Run(CMeasureOptions options, std::vector<CBatchImage> images, std::optional<std::string> tableUnit,
+    void Run(CMeasureOptions options, std::vector<CBatchImage> images, std::string tableUnit,
              std::function<void()> finished);
 
     std::thread m_thread;
     std::function<void(size_t, size_t)> m_watch;
     std::atomic<bool> m_cancel{false};
     std::atomic<size_t> m_done{0}, m_found{0};
-    mutable std::mutex m_mutex; // the six below
+    mutable std::mutex m_mutex; // the four below
     std::vector<CResultRow> m_rows;
     std::vector<std::string> m_errors, m_notes;
-    std::string m_header, m_unit;
     CBatchSummary m_summary;
 };
