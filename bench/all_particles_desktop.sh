@@ -4,7 +4,9 @@
 # --all on the same image, in one run: the desktop from the command to its
 # painted results table, zandry-measure from start to exit with the table
 # written; medians of RUNS. Then the results table of 2000 rows scrolled
-# page by page: the time to paint one frame. Both tables must be identical.
+# page by page: the time to paint one frame; and every row selected: their
+# particles' contours traced again and outlined in the image. Both tables
+# must be identical.
 #
 #   bench/all_particles_desktop.sh [BUILD_DIR] [RUNS]
 #
@@ -50,5 +52,8 @@ awk -v d="$desktop" -v c="$cli" 'BEGIN { printf "%-60s %8.2fx\n", "desktop / zan
 read -r _ frames paint_median paint_max _ rows _ shown < <(grep '^paint' "$work/one.txt")
 printf '%-60s %8s ms\n' "table of $rows rows, $shown shown: one frame painted (median of $frames)" "$paint_median"
 printf '%-60s %8s ms\n' "the slowest frame" "$paint_max"
+read -r _ outlined select_ms outline_paint_ms < <(grep '^outline' "$work/one.txt")
+printf '%-60s %8s ms\n' "every row selected: $outlined contours traced again" "$select_ms"
+printf '%-60s %8s ms\n' "the image's window painted with their outlines" "$outline_paint_ms"
 echo "tables identical ($(stat -c %s "$work/cli.csv") bytes)"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

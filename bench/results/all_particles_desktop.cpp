@@ -9,7 +9,8 @@
 // Prints per run "run desktop_ms ended_ms" (command to the results window
 // painted with its rows, and to the rows in their table),
 // then "paint frames median_ms max_ms" over the scrolled frames of the last
-// table. OUT.csv receives the last table, for comparison with zandry-measure.
+// table, and "outline particles select_ms paint_ms" for every row selected
+// (their contours traced) and the image painted with the outlines. OUT.csv receives the last table, for comparison with zandry-measure.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -141,6 +142,20 @@ int main(int argc, char* argv[])
     std::sort(frames.begin(), frames.end());
     std::printf("paint %zu %.2f %.2f rows %d shown %d\n", frames.size(), frames[frames.size() / 2], frames.back(),
                 pTable->model()->rowCount(), pTable->viewport()->height() / std::max(1, pTable->rowHeight(0)));
+    // Every row selected: each particle's contour traced again and drawn
+    // over the image.
+    {
+        QElapsedTimer timer;
+        timer.start();
+        pTable->selectAll();
+        const double traced = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        pView->viewport()->repaint();
+        std::printf("outline %zu %.1f %.1f\n", pView->GetParticleOutlines().empty()
+                                                 ? size_t(0)
+                                                 : pView->GetParticleOutlines().begin()->second.size(),
+                    traced, double(timer.nsecsElapsed()) / 1e6);
+    }
     if (!out.isEmpty() && !pLast->OnSaveDocument(out))
         return 1;
     pLast->SetModifiedFlag(false);
