@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -181,6 +184,44 @@ private slots:
         QCOMPARE(lines[0], QString::fromStdString(t.pResults->Model().Header()).trimmed().replace(',', '\t'));
         QCOMPARE(lines[1].split('\t'), t.pResults->Model().Fields(selected.front()));
         QVERIFY(lines[2].isEmpty());
+    }
+
+    // Printed as shown: every row, in the view's order, over several pages.
+    void printGivesTheRowsInTheOrderShown()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+        CTestApp app({QStringLiteral("-e")});
+        const CTable t = MeasureSample(app, MakePowder(2048, 200, 3));
+        QVERIFY(t.pView);
+        QTableView* pTable = t.pView->Table();
+        const int particle = t.pResults->Model().Column("particle");
+        pTable->sortByColumn(t.pResults->Model().Column("pixels"), Qt::DescendingOrder);
+        QStringList shown;
+        for (int r = 0; r < pTable->model()->rowCount(); ++r)
+            shown << pTable->model()->index(r, particle).data().toString();
+        QVERIFY(shown.size() > 150);
+
+        const QString pdf = app.Path(QStringLiteral("table.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(t.pView->PrintTo(printer));
+        QProcess text;
+        text.start(pdftotext, {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split('\n');
+        // A page per form feed; each row a line beginning with its file.
+        QVERIFY(lines.join('\n').count('\f') > 1);
+        QVERIFY(lines.join('\n').contains("touches_border"));
+        const QString file = t.pImageView->GetDocument()->GetPathName();
+        QStringList printed;
+        for (const QString& line : lines) {
+            const QStringList words = line.simplified().split(' ');
+            if (words.size() > 1 && words[0] == file)
+                printed << words[1];
+        }
+        QCOMPARE(printed, shown);
     }
 
     void fileNewOffersNoEmptyTable()

@@ -25,6 +25,7 @@
 #include "gui/results/particle_outline.h"
 #include "gui/results/results_doc.h"
 #include "gui/results/results_model.h"
+#include "gui/results/results_print.h"
 #include "gui/results/results_resource.h"
 #include "gui/results/results_sort.h"
 
@@ -146,10 +147,26 @@ void CResultsView::FitColumns()
     }
 }
 
-bool CResultsView::OnPreparePrinting(CPrintInfo*)
+bool CResultsView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    SetStatusText(QStringLiteral("A results table is saved (File > Save) or copied, not printed"));
-    return false;
+    return DoPreparePrinting(pInfo);
+}
+
+void CResultsView::OnBeginPrinting(QPainter* pDC, CPrintInfo* pInfo)
+{
+    m_pPrint = std::make_unique<CResultsPrintLayout>(*m_pSort, pInfo->m_rectDraw, GetDeviceCaps(pDC, LOGPIXELSY));
+    pInfo->SetMaxPage(m_pPrint->Pages());
+}
+
+void CResultsView::OnPrint(QPainter* pDC, CPrintInfo* pInfo)
+{
+    if (m_pPrint)
+        m_pPrint->PrintPage(pDC, *m_pSort, pInfo->m_nCurPage);
+}
+
+void CResultsView::OnEndPrinting(QPainter*, CPrintInfo*)
+{
+    m_pPrint.reset();
 }
 
 void CResultsView::resizeEvent(QResizeEvent* event)

@@ -7,11 +7,12 @@
 
 #include <QPointer>
 #include <QTableView>
-#include <set>
+#include <memory>
 
 #include "gui/framework/view.h"
 
 class CResultsDoc;
+class CResultsPrintLayout;
 class CResultsSort;
 class CZandryView;
 class QMenu;
@@ -29,8 +30,11 @@ public:
     void OnDraw(QPainter* pDC) override;
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, long lHint, QObject* pHint) override;
-    // A table is saved or copied; it prints nothing.
+    // Printed as the view shows it: its order, every row (results_print.h).
     bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(QPainter* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(QPainter* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(QPainter* pDC, CPrintInfo* pInfo) override;
 
     bool CanCopy() const override;
     void OnEditCopy() override;
@@ -54,6 +58,7 @@ private:
     void FitColumns();
     void ClearOutlines();
 
+    std::unique_ptr<CResultsPrintLayout> m_pPrint; // while printing
     QTableView* m_pTable;
     CResultsSort* m_pSort;
     QMenu* m_pMenu;
