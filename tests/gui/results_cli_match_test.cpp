@@ -226,7 +226,7 @@ private slots:
         CTestApp app({QStringLiteral("-e")});
         CZandryView* pView = OpenSample(app, MakePowder(1024, 40, 5), "powder.bmp");
         QVERIFY(pView);
-        CResultsDoc* pResults = RunAllParticles(pView, {{"0.05", "0.5", "120"}, QString(), true});
+        CResultsDoc* pResults = RunAllParticles(pView, {{"0.05", "0.5", "120"}, QString(), true, {}});
         QVERIFY(pResults);
         CResultsView* pResultsView = ViewOf(pResults);
         QTableView* pTable = pResultsView->Table();
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(pFirst && pSecond);
         const QString third = app.Path(QStringLiteral("c.bmp"));
         QVERIFY(WriteSampleBmp(MakePowder(350, 9, 9), third.toStdString()));
-        CResultsDoc* pResults = RunAllParticles(pFirst, {{"0", "0.5", "40"}, QString(), true});
+        CResultsDoc* pResults = RunAllParticles(pFirst, {{"0", "0.5", "40"}, QString(), true, {}});
         QVERIFY(pResults);
         CResultsView* pResultsView = ViewOf(pResults);
 
