@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -171,8 +172,8 @@ bool ReadTwoValuedBytes(const CArrayView& a, int32_t w, int32_t h, bool boolean,
     pDib->reset(GreyTableBlock(w, h));
     if (!*pDib)
         return true; // the caller reports it
-    CGlobalLock lock(pDib->get());
-    uint8_t* bits = DibBitsPtr(lock.get());
+    std::optional<CGlobalLock> lock(pDib->get());
+    uint8_t* bits = DibBitsPtr(lock->get());
     const size_t stride = size_t(DibRowBytes(w, 8));
     // Bands of at least a megabyte: a thread costs more than a smaller copy.
     const int64_t bytes = int64_t(w) * h;
@@ -197,6 +198,7 @@ bool ReadTwoValuedBytes(const CArrayView& a, int32_t w, int32_t h, bool boolean,
         if (s.seen >= 2)
             all.Add(s.second);
     }
+    lock.reset(); // a block is freed unlocked
     if (all.third) {
         pDib->reset();
         return false;
