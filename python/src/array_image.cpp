@@ -1,10 +1,15 @@
 #include "array_image.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "cli_load.h"
 #include "core/image/dib.h"
 #include "core/image/dib_indexes.h"
+#include "worker_pool.h"
 
 namespace py = pybind11;
 
@@ -51,10 +56,9 @@ void ReadValues(const CArrayView& a, bool boolean, CGreyImage* pGrey, bool* pTwo
     *pTwoValued = seen <= 2 && first <= 255 && second <= 255;
 }
 
-// An 8-bit block whose colour indexes are the values, on a grey table.
-HGLOBAL DibOfValues(const CGreyImage& grey)
+// A block on a grey table, its rows not yet written; null when too large.
+HGLOBAL GreyTableBlock(int32_t w, int32_t h)
 {
-    const int32_t w = grey.width, h = grey.height;
     const uint64_t stride = DibRowBytes(w, 8);
     if (stride * uint64_t(h) > uint64_t(kMaxAnalysablePixelBytes))
         return nullptr;
@@ -67,6 +71,19 @@ HGLOBAL DibOfValues(const CGreyImage& grey)
     uint8_t* p = lock.get();
     for (int i = 0; i < 256; ++i)
         p[kInfoHeaderSize + 4 * i] = p[kInfoHeaderSize + 4 * i + 1] = p[kInfoHeaderSize + 4 * i + 2] = uint8_t(i);
+    return hDib;
+}
+
+// An 8-bit block whose colour indexes are the values, on a grey table.
+HGLOBAL DibOfValues(const CGreyImage& grey)
+{
+    const int32_t w = grey.width, h = grey.height;
+    const uint64_t stride = DibRowBytes(w, 8);
+    HGLOBAL hDib = GreyTableBlock(w, h);
+    if (!hDib)
+        return nullptr;
+    CGlobalLock lock(hDib);
+    uint8_t* p = lock.get();
     uint8_t* bits = DibBitsPtr(p);
     for (int32_t y = 0; y < h; ++y) {
         const uint16_t* src = &grey.values[size_t(y) * size_t(w)];
@@ -75,6 +92,118 @@ HGLOBAL DibOfValues(const CGreyImage& grey)
             dst[x] = uint8_t(src[x]);
     }
     return hDib;
+}
+
+// The byte in every byte of a word.
+inline uint64_t Spread(uint8_t b)
+{
+    return uint64_t(b) * 0x0101010101010101ull;
+}
+
+// 0x80 in each byte of `v` that is not zero, 0 in the others.
+inline uint64_t NonZero(uint64_t v)
+{
+    const uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+    return (((v & low7) + low7) | v) & ~low7;
+}
+
+// The values rows hold: up to two, or more (`third`).
+struct CValuesSeen {
+    int seen = 0;
+    uint8_t first = 0, second = 0;
+    bool third = false;
+
+    void Add(uint8_t v)
+    {
+        if (seen == 0) {
+            first = second = v;
+            seen = 1;
+        } else if (v != first && v != second) {
+            if (seen == 1) {
+                second = v;
+                seen = 2;
+            } else {
+                third = true;
+            }
+        }
+    }
+};
+
+// Rows y0 to y1 (from the top) of a one-byte array into the block, and the
+// values they hold; stops at a third value.
+void CopyByteRows(const CArrayView& a, int32_t w, int32_t h, bool boolean, uint8_t* bits, size_t stride,
+                  int32_t y0, int32_t y1, CValuesSeen* pSeen)
+{
+    CValuesSeen& s = *pSeen;
+    for (int32_t y = y0; y < y1 && !s.third; ++y) {
+        const char* src = a.base + a.rowStride * y;
+        uint8_t* dst = bits + size_t(h - 1 - y) * stride; // stored bottom-up
+        if (a.colStride == 1)
+            std::memcpy(dst, src, size_t(w));
+        else
+            for (int32_t x = 0; x < w; ++x)
+                dst[x] = uint8_t(src[a.colStride * x]);
+        if (boolean)
+            for (int32_t x = 0; x < w; ++x)
+                dst[x] = dst[x] ? 255 : 0;
+        if (s.seen == 0)
+            s.Add(dst[0]);
+        int32_t x = 0;
+        // Eight pixels at a time while they hold only the values seen: a
+        // byte is neither when it differs from both (NonZero's high bits).
+        const uint64_t a8 = Spread(s.first), b8 = Spread(s.second);
+        for (; x + 8 <= w; x += 8) {
+            uint64_t v;
+            std::memcpy(&v, dst + x, 8);
+            if (NonZero(v ^ a8) & NonZero(v ^ b8))
+                break;
+        }
+        for (; x < w && !s.third; ++x)
+            s.Add(dst[x]);
+    }
+}
+
+// Arrays of one byte a value that hold at most two values (the usual
+// labelled or thresholded image) go straight into the block's rows, on
+// several threads: no grey copy, which would cost more than the census of
+// the image. False when a third value shows; *pDib is then empty.
+bool ReadTwoValuedBytes(const CArrayView& a, int32_t w, int32_t h, bool boolean, int threads, CGlobalHandle* pDib)
+{
+    pDib->reset(GreyTableBlock(w, h));
+    if (!*pDib)
+        return true; // the caller reports it
+    std::optional<CGlobalLock> lock(pDib->get());
+    uint8_t* bits = DibBitsPtr(lock->get());
+    const size_t stride = size_t(DibRowBytes(w, 8));
+    // Bands of at least a megabyte: a thread costs more than a smaller copy.
+    const int64_t bytes = int64_t(w) * h;
+    const int bands = int(std::max<int64_t>(1, std::min<int64_t>({threads, h, bytes >> 20})));
+    std::vector<CValuesSeen> seen(static_cast<size_t>(bands));
+    std::vector<std::thread> workers;
+    auto band = [&](int b) {
+        CopyByteRows(a, w, h, boolean, bits, stride, int32_t(int64_t(h) * b / bands),
+                     int32_t(int64_t(h) * (b + 1) / bands), &seen[size_t(b)]);
+    };
+    for (int b = 1; b < bands; ++b)
+        workers.emplace_back(band, b);
+    band(0);
+    for (std::thread& t : workers)
+        t.join();
+    CValuesSeen all;
+    for (const CValuesSeen& s : seen) {
+        if (s.third)
+            all.third = true;
+        if (s.seen >= 1)
+            all.Add(s.first);
+        if (s.seen >= 2)
+            all.Add(s.second);
+    }
+    lock.reset(); // a block is freed unlocked
+    if (all.third) {
+        pDib->reset();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -102,6 +231,18 @@ std::string LoadArrayImage(const py::array& a, const std::string& name, const CM
     const CArrayView view{static_cast<const char*>(a.data()), a.strides(0), a.strides(1)};
     // The caller holds the array: its memory stays while others run.
     py::gil_scoped_release release;
+    if (dt.itemsize() == 1 && !thresholdAsked) {
+        *pImage = CMeasurableImage{};
+        const int threads = opts.jobs > 0 ? opts.jobs : AvailableCores();
+        if (ReadTwoValuedBytes(view, grey.width, grey.height, boolean, threads, &pImage->dib)) {
+            if (!pImage->dib)
+                return name + ": cannot analyse: out of memory";
+            pImage->verdict = DibWhyNotIndexed(pImage->dib.get());
+            if (!pImage->verdict.empty())
+                return name + ": cannot analyse: " + pImage->verdict;
+            return std::string();
+        }
+    }
     bool twoValued = false;
     if (grey.maxValue == 65535)
         ReadValues<uint16_t>(view, false, &grey, &twoValued);

@@ -71,3 +71,17 @@ def test_a_files_scale_gives_the_tools_unit_columns(tmp_path, blob):
     mine = zandry.measure_all(path, min_pixels=3)
     assert_same_columns(mine, expected)
     np.testing.assert_array_equal(mine["feret_um"], mine["feret"] / 2.0)
+
+
+def test_a_third_value_in_any_band_sends_the_array_through_the_threshold():
+    # Large enough to be copied in several bands: the upper half holds 0 and
+    # 255, the lower 0 and 100, so the image as a whole is not two-valued.
+    image = np.zeros((2048, 1024), np.uint8)
+    image[200:300, 100:300] = 255
+    image[1700:1800, 600:900] = 100
+    wide = zandry.measure_all(image.astype(np.uint16), threads=4)
+    narrow = zandry.measure_all(image, threads=4)
+    assert len(narrow["particle"]) == 2  # Otsu's level keeps both blocks
+    for name in wide:
+        if name != "file":
+            np.testing.assert_array_equal(narrow[name], wide[name], err_msg=name)
