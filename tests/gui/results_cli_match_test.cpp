@@ -4,13 +4,16 @@
 // keeps the particles measured, and images added to a table make the one
 // table --all makes of several files.
 #include <QFile>
+#include <QPointer>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <atomic>
+#include <memory>
 #include <set>
+#include <thread>
 
 #include "cli_options.h"
 #include "gui/analysis/attributes_dlg.h"
@@ -295,6 +298,38 @@ private slots:
         QVERIFY2(kept.size() < all.size(), qPrintable(QString::number(kept.size())));
         for (const std::string& tail : kept)
             QVERIFY2(all.count(tail) == 1, tail.c_str());
+    }
+
+    // The application closed while a run goes on: the run stops with it,
+    // and nothing is left to come back to the closed windows.
+    void closingTheApplicationStopsTheRun()
+    {
+        auto pApp = std::make_unique<CTestApp>(QStringList{QStringLiteral("-e")});
+        CZandryView* pView = OpenSample(*pApp, MakePowder(1024, 40, 5), "powder.bmp");
+        QVERIFY(pView);
+        CMeasureOptions options = AllParticlesOptions(pView->GetAnalysisSettings(), 10);
+        options.jobs = 1;
+        QPointer<CAllParticlesRun> pRun = CAllParticlesRun::Prepare(
+            pView->GetDocument(), pView->GetImageScale(), options, pView->GetAnalysisSettings(), nullptr, nullptr);
+        QVERIFY(pRun);
+        std::atomic<bool> paused{false}, resume{false};
+        pRun->WatchProgress([&](size_t done, size_t) {
+            if (done == 0 || paused.exchange(true))
+                return;
+            while (!resume)
+                std::this_thread::yield();
+        });
+        bool bEnded = false;
+        connect(pRun, &CAllParticlesRun::ended, this, [&] { bEnded = true; });
+        pRun->Begin();
+        QVERIFY(QTest::qWaitFor([&] { return paused.load(); }, 60000));
+        QVERIFY(!ResultsDocuments().empty()); // the table's window, empty for now
+        pApp->Frame()->close();
+        resume = true;
+        pApp.reset();
+        CTestApp::Settle();
+        QVERIFY(!pRun);
+        QVERIFY(!bEnded);
     }
 
     // A second image through Add Image, a third from a file: the table
