@@ -2,6 +2,7 @@
 // states, in the reports and in the table of --all.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -206,4 +207,43 @@ TEST_F(CliUnitsTest, BadScalesAndUnitsAreRefusedWithTheOptionNamed)
             EXPECT_EQ(Lines(r.err), 1);
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         }
+}
+
+// The two-valued image --save-binary writes states the run's scale when it
+// is in micrometres, as pixels per metre; read back, the bitmap gives the
+// same scale. Any other unit, or none, leaves the header's 0.
+TEST_F(CliUnitsTest, TheSavedTwoValuedImageStatesAScaleInMicrometres)
+{
+    const std::string seed = " --seed 6,14 --methods none --save-binary " + Path("binary.bmp");
+    struct Case {
+        const char* scale;
+        int32_t dotsPerMetre;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {" --scale 2.5 --unit um", 2500000},
+        {" --scale 0.0000014 --unit µm", 1},
+        {" --scale 0.1234567 --unit μm", 123457},
+        {" --scale 2.5 --unit mm", 0},
+        {" --scale 3000 --unit um", 0}, // beyond a header's range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        std::remove(Path("binary.bmp").c_str());
+        const RunResult r = Run(Input("shapes_rgb.png") + seed + c.scale);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bmp = Slurp(Path("binary.bmp"));
+        ASSERT_GE(bmp.size(), 14u + 40u);
+        const auto* header = reinterpret_cast<const uint8_t*>(bmp.data()) + 14;
+        EXPECT_EQ(DibReadS32(header + 24), c.dotsPerMetre);
+        EXPECT_EQ(DibReadS32(header + 28), c.dotsPerMetre);
+    }
+    const RunResult again = Run(Path("binary.bmp") + " --seed 6,14 --methods none");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out.find("scale"), std::string::npos) << again.out;
+    Run(Input("shapes_rgb.png") + seed + " --scale 2.5 --unit um");
+    const RunResult stated = Run(Path("binary.bmp") + " --seed 6,14 --methods none");
+    ASSERT_EQ(stated.status, 0) << stated.err;
+    EXPECT_NE(stated.out.find("scale        2.5 pixels per um (stated by the file)\n"), std::string::npos)
+        << stated.out;
 }
