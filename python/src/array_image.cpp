@@ -8,11 +8,15 @@
 #include "cli_load.h"
 #include "core/image/dib.h"
 #include "core/image/dib_indexes.h"
+#include "core/image/pixel_budget.h"
 #include "worker_pool.h"
 
 namespace py = pybind11;
 
 namespace {
+
+// An array read as grey levels holds them (two bytes a pixel) and the block.
+constexpr unsigned kGreyBytesPerPixel = 3;
 
 // Where an array's values lie, without the interpreter.
 struct CArrayView {
@@ -227,9 +231,17 @@ std::string LoadArrayImage(const py::array& a, const std::string& name, const CM
     grey.height = int32_t(a.shape(0));
     grey.maxValue = dt.itemsize() == 2 ? 65535 : 255;
     const CArrayView view{static_cast<const char*>(a.data()), a.strides(0), a.strides(1)};
+    // The budget a file's header is held to, counted on what is made here:
+    // the block, one byte a pixel, and for grey levels their copy besides.
+    const CPixelBudget budget = MeasureBudget(opts);
+    const bool direct = dt.itemsize() == 1 && !thresholdAsked;
+    const std::string over =
+        PixelBudgetWhyNot(budget, uint64_t(grey.width), uint64_t(grey.height), direct ? 1 : kGreyBytesPerPixel);
+    if (!over.empty())
+        return name + ": " + over;
     // The caller holds the array: its memory stays while others run.
     py::gil_scoped_release release;
-    if (dt.itemsize() == 1 && !thresholdAsked) {
+    if (direct) {
         *pImage = CMeasurableImage{};
         const int threads = opts.jobs > 0 ? opts.jobs : AvailableCores();
         if (ReadTwoValuedBytes(view, grey.width, grey.height, boolean, threads, &pImage->dib)) {
@@ -240,6 +252,12 @@ std::string LoadArrayImage(const py::array& a, const std::string& name, const CM
                 return name + ": cannot analyse: " + pImage->verdict;
             return std::string();
         }
+    }
+    if (direct) {
+        const std::string greyOver =
+            PixelBudgetWhyNot(budget, uint64_t(grey.width), uint64_t(grey.height), kGreyBytesPerPixel);
+        if (!greyOver.empty())
+            return name + ": " + greyOver;
     }
     bool twoValued = false;
     if (grey.maxValue == 65535)
