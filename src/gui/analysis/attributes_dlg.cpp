@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -18,8 +19,9 @@
 
 namespace {
 
-// Pixels per unit as text: as many digits as read back the same number.
-QString PxPerUnitText(double v) { return QString::number(v, 'g', 12); }
+// Pixels per unit as text: the fewest digits that read back as the same
+// number, so that OK on the row as shown changes nothing.
+QString PxPerUnitText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 } // namespace
 
