@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -183,6 +184,34 @@ TEST_F(CliUnitsTest, ReportsGiveLengthsInTheFileOrGivenUnit)
     }
 }
 
+// At either end of the scales taken, the text report's lengths and area
+// keep four significant digits, and the table's read back as the pixel
+// figures over the scale.
+TEST_F(CliUnitsTest, LengthsAtTheEndsOfTheScaleKeepTheirDigits)
+{
+    const std::string image = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(64, 20)));
+    const std::regex digits(R"(\(0\.0*[1-9][0-9]{3} um2?\)|\([1-9][0-9]+ um2?\))");
+    for (const char* scaleText : {"1e9", "1e-9"}) {
+        SCOPED_TRACE(scaleText);
+        const double scale = std::stod(scaleText);
+        const std::string args = std::string(" --methods none --scale ") + scaleText + " --unit um";
+        const RunResult text = Run(image + " --seed 32,32" + args);
+        ASSERT_EQ(text.status, 0) << text.err;
+        for (const char* line : {"\nperimeter +[0-9]+ pixels  (.*)\n", "\nFeret +[0-9]+ pixels  (.*)\n",
+                                 "\narea +[0-9]+ pixels  (.*)\n"}) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(text.out, m, std::regex(line))) << line << text.out;
+            EXPECT_TRUE(std::regex_match(m[1].str(), digits)) << m[1];
+        }
+        const RunResult all = Run(image + " --all" + args);
+        ASSERT_EQ(all.status, 0) << all.err;
+        const std::vector<Row> rows = Rows(all.out);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(std::stod(rows[0].at("perimeter_um")), std::stod(rows[0].at("perimeter")) / scale);
+        EXPECT_EQ(std::stod(rows[0].at("area_um2")), std::stod(rows[0].at("pixels")) / (scale * scale));
+    }
+}
+
 TEST_F(CliUnitsTest, BadScalesAndUnitsAreRefusedWithTheOptionNamed)
 {
     const std::string image = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(64, 20)));
@@ -194,6 +223,7 @@ TEST_F(CliUnitsTest, BadScalesAndUnitsAreRefusedWithTheOptionNamed)
         {"--scale 0 --unit um", "--scale takes"},       {"--scale -2 --unit um", "--scale takes"},
         {"--scale nan --unit um", "--scale takes"},     {"--scale inf --unit um", "--scale takes"},
         {"--scale 2x --unit um", "--scale takes"},      {"--scale '' --unit um", "--scale takes"},
+        {"--scale 1e-200 --unit um", "from 1e-9 to 1e9"}, {"--scale 1e200 --unit um", "from 1e-9 to 1e9"},
         {"--scale 2 --unit ''", "--unit: "},            {"--scale 2 --unit 'u m'", "--unit: "},
         {"--scale 2 --unit m/s", "--unit: "},           {"--scale 2 --unit abcdefghijklmnopq", "16 bytes"},
         {"--scale 2", "go together"},                   {"--unit um", "go together"},

@@ -113,7 +113,14 @@ TEST(ScaleText, PixelsPerUnitMustBeAFiniteNumberAboveZero)
     EXPECT_EQ(v, 2.5);
     EXPECT_TRUE(ReadPixelsPerUnit("1e-3", &v));
     EXPECT_EQ(v, 1e-3);
-    for (const char* bad : {"", "0", "-1", "0.0", "nan", "inf", "1e999", "2x", " 2", "2 ", "0x", "1e-400"}) {
+    // Beyond these a particle's area in the unit is no longer a number a
+    // double holds (inf or 0) for the largest or smallest particles.
+    EXPECT_TRUE(ReadPixelsPerUnit("1e-9", &v));
+    EXPECT_EQ(v, 1e-9);
+    EXPECT_TRUE(ReadPixelsPerUnit("1e9", &v));
+    EXPECT_EQ(v, 1e9);
+    for (const char* bad : {"", "0", "-1", "0.0", "nan", "inf", "1e999", "2x", " 2", "2 ", "0x", "1e-400", "9e-10",
+                            "1.1e9", "1e-200", "1e200"}) {
         SCOPED_TRACE(bad);
         v = -7;
         EXPECT_FALSE(ReadPixelsPerUnit(bad, &v));

@@ -160,6 +160,7 @@ private slots:
         QTest::newRow("zero") << "0" << "um";
         QTest::newRow("negative") << "-3" << "um";
         QTest::newRow("letters") << "abc" << "um";
+        QTest::newRow("beyond the scales taken") << "2e9" << "um";
         QTest::newRow("no unit") << "2" << "";
         QTest::newRow("no number") << "" << "um";
         QTest::newRow("a space in the unit") << "2" << "u m";

@@ -30,7 +30,7 @@ bool ReadPixelsPerUnit(const std::string& text, double* pValue)
         ++first;
     double v = 0;
     const std::from_chars_result res = std::from_chars(first, last, v);
-    if (first == last || res.ec != std::errc() || res.ptr != last || !std::isfinite(v) || !(v > 0.0))
+    if (first == last || res.ec != std::errc() || res.ptr != last || !(v >= kMinPixelsPerUnit && v <= kMaxPixelsPerUnit))
         return false;
     *pValue = v;
     return true;

@@ -138,7 +138,8 @@ QString CAttributesDlg::ReadScale(CImageScale* pScale) const
     double pxPerUnit = 0;
     // A comma reads as the decimal mark, as in the limits dialog.
     if (!ReadPixelsPerUnit(QString(number).replace(QLatin1Char(','), QLatin1Char('.')).toStdString(), &pxPerUnit))
-        return QStringLiteral("The scale needs a number of pixels per unit greater than 0 (or both fields empty).");
+        return QStringLiteral("The scale needs a number of pixels per unit %1 (or both fields empty).")
+            .arg(QLatin1String(kPixelsPerUnitRange));
     const std::string why = UnitNameWhyNot(unit);
     if (!why.empty())
         return QStringLiteral("The scale's unit is not a name the tables can use: %1.").arg(QString::fromStdString(why));
