@@ -175,31 +175,34 @@ bool ReadTwoValuedBytes(const CArrayView& a, int32_t w, int32_t h, bool boolean,
     pDib->reset(GreyTableBlock(w, h));
     if (!*pDib)
         return true; // the caller reports it
-    CGlobalLock lock(pDib->get());
-    uint8_t* bits = DibBitsPtr(lock.get());
-    const size_t stride = size_t(DibRowBytes(w, 8));
-    // Bands of at least a megabyte: a thread costs more than a smaller copy.
-    const int64_t bytes = int64_t(w) * h;
-    const int bands = int(std::max<int64_t>(1, std::min<int64_t>({threads, h, bytes >> 20})));
-    std::vector<CValuesSeen> seen(static_cast<size_t>(bands));
-    std::vector<std::thread> workers;
-    auto band = [&](int b) {
-        CopyByteRows(a, w, h, boolean, bits, stride, int32_t(int64_t(h) * b / bands),
-                     int32_t(int64_t(h) * (b + 1) / bands), &seen[size_t(b)]);
-    };
-    for (int b = 1; b < bands; ++b)
-        workers.emplace_back(band, b);
-    band(0);
-    for (std::thread& t : workers)
-        t.join();
     CValuesSeen all;
-    for (const CValuesSeen& s : seen) {
-        if (s.third)
-            all.third = true;
-        if (s.seen >= 1)
-            all.Add(s.first);
-        if (s.seen >= 2)
-            all.Add(s.second);
+    {
+        // Unlocked before the block is dropped for a third value.
+        CGlobalLock lock(pDib->get());
+        uint8_t* bits = DibBitsPtr(lock.get());
+        const size_t stride = size_t(DibRowBytes(w, 8));
+        // Bands of at least a megabyte: a thread costs more than a smaller copy.
+        const int64_t bytes = int64_t(w) * h;
+        const int bands = int(std::max<int64_t>(1, std::min<int64_t>({threads, h, bytes >> 20})));
+        std::vector<CValuesSeen> seen(static_cast<size_t>(bands));
+        std::vector<std::thread> workers;
+        auto band = [&](int b) {
+            CopyByteRows(a, w, h, boolean, bits, stride, int32_t(int64_t(h) * b / bands),
+                         int32_t(int64_t(h) * (b + 1) / bands), &seen[size_t(b)]);
+        };
+        for (int b = 1; b < bands; ++b)
+            workers.emplace_back(band, b);
+        band(0);
+        for (std::thread& t : workers)
+            t.join();
+        for (const CValuesSeen& s : seen) {
+            if (s.third)
+                all.third = true;
+            if (s.seen >= 1)
+                all.Add(s.first);
+            if (s.seen >= 2)
+                all.Add(s.second);
+        }
     }
     if (all.third) {
         pDib->reset();
