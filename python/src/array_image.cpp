@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <thread>
 #include <vector>
 
 #include "cli_load.h"
 #include "core/image/dib.h"
 #include "core/image/dib_indexes.h"
+#include "core/image/pixel_budget.h"
 #include "worker_pool.h"
 
 namespace py = pybind11;
 
 namespace {
+
+// An array read as grey levels holds them (two bytes a pixel) and the block.
+constexpr unsigned kGreyBytesPerPixel = 3;
 
 // Where an array's values lie, without the interpreter.
 struct CArrayView {
@@ -172,33 +175,35 @@ bool ReadTwoValuedBytes(const CArrayView& a, int32_t w, int32_t h, bool boolean,
     pDib->reset(GreyTableBlock(w, h));
     if (!*pDib)
         return true; // the caller reports it
-    std::optional<CGlobalLock> lock(pDib->get());
-    uint8_t* bits = DibBitsPtr(lock->get());
-    const size_t stride = size_t(DibRowBytes(w, 8));
-    // Bands of at least a megabyte: a thread costs more than a smaller copy.
-    const int64_t bytes = int64_t(w) * h;
-    const int bands = int(std::max<int64_t>(1, std::min<int64_t>({threads, h, bytes >> 20})));
-    std::vector<CValuesSeen> seen(static_cast<size_t>(bands));
-    std::vector<std::thread> workers;
-    auto band = [&](int b) {
-        CopyByteRows(a, w, h, boolean, bits, stride, int32_t(int64_t(h) * b / bands),
-                     int32_t(int64_t(h) * (b + 1) / bands), &seen[size_t(b)]);
-    };
-    for (int b = 1; b < bands; ++b)
-        workers.emplace_back(band, b);
-    band(0);
-    for (std::thread& t : workers)
-        t.join();
     CValuesSeen all;
-    for (const CValuesSeen& s : seen) {
-        if (s.third)
-            all.third = true;
-        if (s.seen >= 1)
-            all.Add(s.first);
-        if (s.seen >= 2)
-            all.Add(s.second);
+    {
+        // Unlocked before the block is dropped for a third value.
+        CGlobalLock lock(pDib->get());
+        uint8_t* bits = DibBitsPtr(lock.get());
+        const size_t stride = size_t(DibRowBytes(w, 8));
+        // Bands of at least a megabyte: a thread costs more than a smaller copy.
+        const int64_t bytes = int64_t(w) * h;
+        const int bands = int(std::max<int64_t>(1, std::min<int64_t>({threads, h, bytes >> 20})));
+        std::vector<CValuesSeen> seen(static_cast<size_t>(bands));
+        std::vector<std::thread> workers;
+        auto band = [&](int b) {
+            CopyByteRows(a, w, h, boolean, bits, stride, int32_t(int64_t(h) * b / bands),
+                         int32_t(int64_t(h) * (b + 1) / bands), &seen[size_t(b)]);
+        };
+        for (int b = 1; b < bands; ++b)
+            workers.emplace_back(band, b);
+        band(0);
+        for (std::thread& t : workers)
+            t.join();
+        for (const CValuesSeen& s : seen) {
+            if (s.third)
+                all.third = true;
+            if (s.seen >= 1)
+                all.Add(s.first);
+            if (s.seen >= 2)
+                all.Add(s.second);
+        }
     }
-    lock.reset(); // a block is freed unlocked
     if (all.third) {
         pDib->reset();
         return false;
@@ -229,9 +234,17 @@ std::string LoadArrayImage(const py::array& a, const std::string& name, const CM
     grey.height = int32_t(a.shape(0));
     grey.maxValue = dt.itemsize() == 2 ? 65535 : 255;
     const CArrayView view{static_cast<const char*>(a.data()), a.strides(0), a.strides(1)};
+    // The budget a file's header is held to, counted on what is made here:
+    // the block, one byte a pixel, and for grey levels their copy besides.
+    const CPixelBudget budget = MeasureBudget(opts);
+    const bool direct = dt.itemsize() == 1 && !thresholdAsked;
+    const std::string over =
+        PixelBudgetWhyNot(budget, uint64_t(grey.width), uint64_t(grey.height), direct ? 1 : kGreyBytesPerPixel);
+    if (!over.empty())
+        return name + ": " + over;
     // The caller holds the array: its memory stays while others run.
     py::gil_scoped_release release;
-    if (dt.itemsize() == 1 && !thresholdAsked) {
+    if (direct) {
         *pImage = CMeasurableImage{};
         const int threads = opts.jobs > 0 ? opts.jobs : AvailableCores();
         if (ReadTwoValuedBytes(view, grey.width, grey.height, boolean, threads, &pImage->dib)) {
@@ -242,6 +255,12 @@ std::string LoadArrayImage(const py::array& a, const std::string& name, const CM
                 return name + ": cannot analyse: " + pImage->verdict;
             return std::string();
         }
+    }
+    if (direct) {
+        const std::string greyOver =
+            PixelBudgetWhyNot(budget, uint64_t(grey.width), uint64_t(grey.height), kGreyBytesPerPixel);
+        if (!greyOver.empty())
+            return name + ": " + greyOver;
     }
     bool twoValued = false;
     if (grey.maxValue == 65535)

@@ -79,3 +79,21 @@ def test_options_raise_with_the_tools_line(blob):
         zandry.measure(blob, 60)
     with pytest.raises(ValueError, match="above the image's scale of 0-255"):
         zandry.measure(blob * 0 + np.arange(120, dtype=np.uint8), (60, 45), threshold=300)
+
+
+@pytest.mark.parametrize("dtype,shape", [
+    (np.uint8, (40000, 40000)),   # two-valued: over the budget a bitmap has
+    (np.uint8, (50000, 50000)),   # more than any block can hold
+    (np.uint16, (50000, 50000)),
+    (np.bool_, (50000, 50000)),
+])
+def test_arrays_over_the_pixel_budget_raise_with_their_size(dtype, shape):
+    # Broadcast: the size without the memory.
+    image = np.broadcast_to(np.zeros(1, dtype), shape)
+    size = f"{shape[0]} x {shape[1]} = {shape[0] * shape[1]} pixels"
+    with pytest.raises(ValueError, match=f"^array: the image has {size}.*--max-pixels"):
+        zandry.measure(image, (1, 1))
+    with pytest.raises(ValueError, match=f"^<array 0>: the image has {size}.*--max-pixels"):
+        zandry.measure_all([image])
+    with pytest.raises(ValueError, match=f"the image has {size}"):
+        zandry.measure(image, (1, 1), threshold=0)

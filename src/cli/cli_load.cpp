@@ -6,7 +6,10 @@
 
 #include "cli_import.h"
 #include "cli_quiet_stderr.h"
+#include "cli_units.h"
+#include "core/image/dib.h"
 #include "core/image/dib_file.h"
+#include "core/image/file_scale.h"
 #include "core/image/grey_threshold.h"
 #include "core/platform/file.h"
 
@@ -123,6 +126,12 @@ std::string Loaded(const std::string& path, const CMeasureOptions& opts, CMeasur
     if (pImage->fault != ImageLoadFault::none)
         return FaultText(path, opts, *pImage);
     if (pImage->thresholded && !opts.saveBinary.empty()) {
+        // The run's scale goes with the image, where a header can state it.
+        const int32_t dpm = DotsPerMetreOfScale(ScaleOfRun(opts, pImage->scale));
+        if (CGlobalLock lock(pImage->dib.get()); lock && DibIsInfoHeader(lock.get())) {
+            DibWriteU32(lock.get() + 24, uint32_t(dpm));
+            DibWriteU32(lock.get() + 28, uint32_t(dpm));
+        }
         try {
             CAtomicFileWriter writer(opts.saveBinary);
             DibWriteFile(pImage->dib.get(), writer.File());

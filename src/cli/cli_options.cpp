@@ -130,7 +130,8 @@ const char* MeasureUsage()
            "                           own scale (0-255, or 0-65535 for 16-bit images);\n"
            "                           particle pixels are those brighter than the level\n"
            "  --dark-particles         particle pixels are those at or below the level\n"
-           "  --save-binary FILE.bmp   save the two-valued image as an 8-bit bitmap\n"
+           "  --save-binary FILE.bmp   save the two-valued image as an 8-bit bitmap (a scale in\n"
+           "                           um as its pixels per metre)\n"
            "  --format text|json|csv   report format on standard output (default text); csv\n"
            "                           writes the measurement as a table: its quantities, the\n"
            "                           fitted and suggested lines, then one row per step; with\n"
@@ -160,11 +161,11 @@ const char* MeasureUsage()
            "                           bytes of its decoded copy and grey levels); contours are\n"
            "                           held to the same budget\n"
            "  --scale PX_PER_UNIT      with --unit: the image's scale, pixels per unit (a number\n"
-           "                           above 0), over the one its file states; lengths and areas\n"
-           "                           are then reported in the unit beside pixels (a bitmap's\n"
-           "                           pixels per metre, or a PNG's or TIFF's resolution, give\n"
-           "                           pixels per um, unless they are 72 or 96 dpi or differ\n"
-           "                           across and down)\n"
+           "                           from 1e-9 to 1e9), over the one its file states; lengths\n"
+           "                           and areas are then reported in the unit beside pixels (a\n"
+           "                           bitmap's pixels per metre, or a PNG's or TIFF's\n"
+           "                           resolution, give pixels per um, unless they are 72 or 96\n"
+           "                           dpi or differ across and down)\n"
            "  --unit NAME              the unit's name, up to 16 bytes of letters, digits, _, µ,\n"
            "                           μ or Å (e.g. um, mm, µm)\n"
            "  --all                    measure every particle of every image given into one\n"
@@ -337,7 +338,8 @@ ParseResult ParseMeasureOptions(int argc, char** argv, CMeasureOptions* o, std::
             if (!value(&v))
                 return ParseResult::error;
             if (!ReadPixelsPerUnit(v, &o->pxPerUnit)) {
-                *error = "--scale takes the pixels per unit, a number greater than 0 (got \"" + v + "\")";
+                *error = std::string("--scale takes the pixels per unit, a number ") + kPixelsPerUnitRange + " (got \"" +
+                         v + "\")";
                 return ParseResult::error;
             }
             o->haveScale = true;

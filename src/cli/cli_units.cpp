@@ -19,7 +19,7 @@ std::string ReadableUnitNumber(double value)
     const double magnitude = std::fabs(value);
     int decimals = 0;
     if (magnitude > 0.0 && magnitude < 1000.0)
-        decimals = std::min(12, 3 - int(std::floor(std::log10(magnitude))));
+        decimals = std::min(24, 3 - int(std::floor(std::log10(magnitude))));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     return buf;

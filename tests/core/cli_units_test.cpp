@@ -2,7 +2,9 @@
 // states, in the reports and in the table of --all.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,6 +184,34 @@ TEST_F(CliUnitsTest, ReportsGiveLengthsInTheFileOrGivenUnit)
     }
 }
 
+// At either end of the scales taken, the text report's lengths and area
+// keep four significant digits, and the table's read back as the pixel
+// figures over the scale.
+TEST_F(CliUnitsTest, LengthsAtTheEndsOfTheScaleKeepTheirDigits)
+{
+    const std::string image = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(64, 20)));
+    const std::regex digits(R"(\(0\.0*[1-9][0-9]{3} um2?\)|\([1-9][0-9]+ um2?\))");
+    for (const char* scaleText : {"1e9", "1e-9"}) {
+        SCOPED_TRACE(scaleText);
+        const double scale = std::stod(scaleText);
+        const std::string args = std::string(" --methods none --scale ") + scaleText + " --unit um";
+        const RunResult text = Run(image + " --seed 32,32" + args);
+        ASSERT_EQ(text.status, 0) << text.err;
+        for (const char* line : {"\nperimeter +[0-9]+ pixels  (.*)\n", "\nFeret +[0-9]+ pixels  (.*)\n",
+                                 "\narea +[0-9]+ pixels  (.*)\n"}) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(text.out, m, std::regex(line))) << line << text.out;
+            EXPECT_TRUE(std::regex_match(m[1].str(), digits)) << m[1];
+        }
+        const RunResult all = Run(image + " --all" + args);
+        ASSERT_EQ(all.status, 0) << all.err;
+        const std::vector<Row> rows = Rows(all.out);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(std::stod(rows[0].at("perimeter_um")), std::stod(rows[0].at("perimeter")) / scale);
+        EXPECT_EQ(std::stod(rows[0].at("area_um2")), std::stod(rows[0].at("pixels")) / (scale * scale));
+    }
+}
+
 TEST_F(CliUnitsTest, BadScalesAndUnitsAreRefusedWithTheOptionNamed)
 {
     const std::string image = WriteFile("disc.bmp", SampleToBmpFile(MakeDisc(64, 20)));
@@ -193,6 +223,7 @@ TEST_F(CliUnitsTest, BadScalesAndUnitsAreRefusedWithTheOptionNamed)
         {"--scale 0 --unit um", "--scale takes"},       {"--scale -2 --unit um", "--scale takes"},
         {"--scale nan --unit um", "--scale takes"},     {"--scale inf --unit um", "--scale takes"},
         {"--scale 2x --unit um", "--scale takes"},      {"--scale '' --unit um", "--scale takes"},
+        {"--scale 1e-200 --unit um", "from 1e-9 to 1e9"}, {"--scale 1e200 --unit um", "from 1e-9 to 1e9"},
         {"--scale 2 --unit ''", "--unit: "},            {"--scale 2 --unit 'u m'", "--unit: "},
         {"--scale 2 --unit m/s", "--unit: "},           {"--scale 2 --unit abcdefghijklmnopq", "16 bytes"},
         {"--scale 2", "go together"},                   {"--unit um", "go together"},
@@ -206,4 +237,43 @@ TEST_F(CliUnitsTest, BadScalesAndUnitsAreRefusedWithTheOptionNamed)
             EXPECT_EQ(Lines(r.err), 1);
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         }
+}
+
+// The two-valued image --save-binary writes states the run's scale when it
+// is in micrometres, as pixels per metre; read back, the bitmap gives the
+// same scale. Any other unit, or none, leaves the header's 0.
+TEST_F(CliUnitsTest, TheSavedTwoValuedImageStatesAScaleInMicrometres)
+{
+    const std::string seed = " --seed 6,14 --methods none --save-binary " + Path("binary.bmp");
+    struct Case {
+        const char* scale;
+        int32_t dotsPerMetre;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {" --scale 2.5 --unit um", 2500000},
+        {" --scale 0.0000014 --unit µm", 1},
+        {" --scale 0.1234567 --unit μm", 123457},
+        {" --scale 2.5 --unit mm", 0},
+        {" --scale 3000 --unit um", 0}, // beyond a header's range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        std::remove(Path("binary.bmp").c_str());
+        const RunResult r = Run(Input("shapes_rgb.png") + seed + c.scale);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bmp = Slurp(Path("binary.bmp"));
+        ASSERT_GE(bmp.size(), 14u + 40u);
+        const auto* header = reinterpret_cast<const uint8_t*>(bmp.data()) + 14;
+        EXPECT_EQ(DibReadS32(header + 24), c.dotsPerMetre);
+        EXPECT_EQ(DibReadS32(header + 28), c.dotsPerMetre);
+    }
+    const RunResult again = Run(Path("binary.bmp") + " --seed 6,14 --methods none");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out.find("scale"), std::string::npos) << again.out;
+    Run(Input("shapes_rgb.png") + seed + " --scale 2.5 --unit um");
+    const RunResult stated = Run(Path("binary.bmp") + " --seed 6,14 --methods none");
+    ASSERT_EQ(stated.status, 0) << stated.err;
+    EXPECT_NE(stated.out.find("scale        2.5 pixels per um (stated by the file)\n"), std::string::npos)
+        << stated.out;
 }

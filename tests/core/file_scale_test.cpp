@@ -1,6 +1,7 @@
 // The scale an image file states, and the scale a user types.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -112,12 +113,41 @@ TEST(ScaleText, PixelsPerUnitMustBeAFiniteNumberAboveZero)
     EXPECT_EQ(v, 2.5);
     EXPECT_TRUE(ReadPixelsPerUnit("1e-3", &v));
     EXPECT_EQ(v, 1e-3);
-    for (const char* bad : {"", "0", "-1", "0.0", "nan", "inf", "1e999", "2x", " 2", "2 ", "0x", "1e-400"}) {
+    // Beyond these a particle's area in the unit is no longer a number a
+    // double holds (inf or 0) for the largest or smallest particles.
+    EXPECT_TRUE(ReadPixelsPerUnit("1e-9", &v));
+    EXPECT_EQ(v, 1e-9);
+    EXPECT_TRUE(ReadPixelsPerUnit("1e9", &v));
+    EXPECT_EQ(v, 1e9);
+    for (const char* bad : {"", "0", "-1", "0.0", "nan", "inf", "1e999", "2x", " 2", "2 ", "0x", "1e-400", "9e-10",
+                            "1.1e9", "1e-200", "1e200"}) {
         SCOPED_TRACE(bad);
         v = -7;
         EXPECT_FALSE(ReadPixelsPerUnit(bad, &v));
         EXPECT_EQ(v, -7);
     }
+}
+
+// The desktop runs in the user's locale, where the C library may read a
+// comma as the decimal mark: the scale is read the same whatever it is.
+TEST(ScaleText, PixelsPerUnitReadTheSameInAnyLocale)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "ru_RU.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    double v = 0;
+    const bool read = ReadPixelsPerUnit("2.5", &v);
+    const bool commaRead = ReadPixelsPerUnit("2,5", &v);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_TRUE(read) << comma;
+    EXPECT_EQ(v, 2.5);
+    EXPECT_FALSE(commaRead) << comma;
 }
 
 TEST(ScaleText, UnitNamesAreShortAndOfSafeCharacters)

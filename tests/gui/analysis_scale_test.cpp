@@ -136,6 +136,23 @@ private slots:
         QCOMPARE(pSecond->GetImageScale().pxPerUnit, 2.5);
     }
 
+    // Reopened and confirmed as it is shown, a typed scale is the same
+    // number: the row shows every digit that tells it apart.
+    void aTypedScaleShownAgainIsTheSameNumber()
+    {
+        CZandryView* pView = Open(QStringLiteral("stated.bmp"), 2500000);
+        QVERIFY(pView);
+        const double typed = 0.12345678901234568;
+        RunAttributes(pView, [](CAttributesDlg* p) {
+            p->m_editPxPerUnit->setText(QStringLiteral("0.12345678901234568"));
+            p->m_editUnit->setText(QStringLiteral("mm"));
+        });
+        QVERIFY(pView->GetImageScale().pxPerUnit == typed);
+        const ScaleRow shown = RunAttributes(pView, {});
+        QVERIFY2(pView->GetImageScale().pxPerUnit == typed, qPrintable(shown.pxPerUnit));
+        QCOMPARE(shown.pxPerUnit, QStringLiteral("0.12345678901234568"));
+    }
+
     void aScaleThatCannotBeOneKeepsTheDialogOpen_data()
     {
         QTest::addColumn<QString>("pxPerUnit");
@@ -143,6 +160,7 @@ private slots:
         QTest::newRow("zero") << "0" << "um";
         QTest::newRow("negative") << "-3" << "um";
         QTest::newRow("letters") << "abc" << "um";
+        QTest::newRow("beyond the scales taken") << "2e9" << "um";
         QTest::newRow("no unit") << "2" << "";
         QTest::newRow("no number") << "" << "um";
         QTest::newRow("a space in the unit") << "2" << "u m";

@@ -211,6 +211,38 @@ private slots:
         QCOMPARE(pTwoValued->GetTotalSize(), QSize(grey.width, grey.height));
     }
 
+    // The two-valued window measures as its source does: the methods, the
+    // area and every limit, log steps included, each set away from its
+    // default in turn so that a setting left behind shows.
+    void thresholdCarriesTheMeasuringSettings()
+    {
+        CImageApp a;
+        CZandryDoc* pDoc = a.Open(a.Write("shapes_rgb.png", ReadAll(Fixture("shapes_rgb.png"))));
+        QVERIFY(pDoc);
+        CZandryView* pView = CImageApp::ViewOf(pDoc);
+        for (const int32_t logSteps : {1, 0}) {
+            pView->m_bHybrid = !logSteps;
+            pView->m_bBoxCount = logSteps;
+            pView->m_bMass = !logSteps;
+            pView->m_bComputeArea = logSteps;
+            pView->m_fMinStep = logSteps ? 0.01f : 0.1f;
+            pView->m_fMaxStep = logSteps ? 0.25f : 0.4f;
+            pView->m_nSteps = logSteps ? 60 : 20;
+            pView->m_bLogSteps = logSteps;
+            WhenModal<CThresholdDlg>([](CThresholdDlg* d) { d->accept(); });
+            const CZandryView* pNew = pView->OnThreshold(nullptr);
+            QVERIFY(pNew);
+            QCOMPARE(pNew->m_bHybrid, pView->m_bHybrid);
+            QCOMPARE(pNew->m_bBoxCount, pView->m_bBoxCount);
+            QCOMPARE(pNew->m_bMass, pView->m_bMass);
+            QCOMPARE(pNew->m_bComputeArea, pView->m_bComputeArea);
+            QCOMPARE(pNew->m_fMinStep, pView->m_fMinStep);
+            QCOMPARE(pNew->m_fMaxStep, pView->m_fMaxStep);
+            QCOMPARE(pNew->m_nSteps, pView->m_nSteps);
+            QCOMPARE(pNew->m_bLogSteps, logSteps);
+        }
+    }
+
     // The clicked pixel is marked red in the dialog's preview.
     void thresholdPreviewMarksTheClick()
     {

@@ -4,12 +4,14 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
 
+#include "core/image/dib.h"
 #include "core/image/file_scale.h"
 #include "import/image_import.h"
 
@@ -99,4 +101,27 @@ TEST(ImportResolution, ThroughTheModuleTheTableHasUnitColumns)
         ++rows;
     }
     EXPECT_EQ(rows, 2u);
+}
+
+// The resolution a picture states goes on to the two-valued bitmap that
+// --save-binary writes; a picture that states none gives a bitmap that
+// states none.
+TEST(ImportResolution, TheSavedTwoValuedImageKeepsThePicturesResolution)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int dpm : {1500000, 0}) {
+        SCOPED_TRACE(dpm);
+        const std::string png = SaveSquares(dir, "squares.png", dpm);
+        const std::string bmp = dir.filePath(QStringLiteral("binary.bmp")).toStdString();
+        std::remove(bmp.c_str());
+        Output("'" + std::string(ZANDRY_MEASURE_PATH) + "' '" + png + "' --seed 7,7 --methods none --save-binary '" +
+               bmp + "'");
+        std::ifstream in(bmp, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(bytes.size(), 54u);
+        const auto* header = reinterpret_cast<const uint8_t*>(bytes.data()) + 14;
+        EXPECT_EQ(DibReadS32(header + 24), dpm);
+        EXPECT_EQ(DibReadS32(header + 28), dpm);
+    }
 }

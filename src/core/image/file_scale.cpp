@@ -1,5 +1,8 @@
 #include "core/image/file_scale.h"
 
+#include <cmath>
+#include <limits>
+
 #include "core/image/dib.h"
 
 namespace {
@@ -31,6 +34,16 @@ CImageScale ScaleFromDotsPerMetre(int32_t x, int32_t y, std::string* pWhyUnknown
     scale.pxPerUnit = double(x) / kMicrometresPerMetre;
     scale.unit = "um";
     return scale;
+}
+
+int32_t DotsPerMetreOfScale(const CImageScale& scale)
+{
+    if (!scale.Known() || !(scale.unit == "um" || scale.unit == "\xC2\xB5m" || scale.unit == "\xCE\xBCm"))
+        return 0;
+    const double dpm = std::round(scale.pxPerUnit * kMicrometresPerMetre);
+    if (!(dpm >= 1.0 && dpm <= double(std::numeric_limits<int32_t>::max())))
+        return 0;
+    return int32_t(dpm);
 }
 
 CImageScale DibFileScale(HGLOBAL hDib, std::string* pWhyUnknown)

@@ -22,6 +22,11 @@ constexpr int32_t kDefaultDotsPerMetre96 = 3780;
 // unequal or default values.
 CImageScale ScaleFromDotsPerMetre(int32_t x, int32_t y, std::string* pWhyUnknown = nullptr);
 
+// The inverse, for a bitmap's header: a scale in micrometres ("um", "µm",
+// "μm") as pixels per metre, rounded; 0 (states none) for any other unit, an
+// unknown scale, or one that rounds outside 1 to INT32_MAX.
+int32_t DotsPerMetreOfScale(const CImageScale& scale);
+
 // The same from a DIB block's info header (biXPelsPerMeter,
 // biYPelsPerMeter); a core header states none.
 CImageScale DibFileScale(HGLOBAL hDib, std::string* pWhyUnknown = nullptr);

@@ -1,8 +1,8 @@
 #include "core/image/scale_text.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <system_error>
 
 namespace {
 
@@ -22,12 +22,15 @@ bool IsAsciiUnitChar(unsigned char c)
 
 bool ReadPixelsPerUnit(const std::string& text, double* pValue)
 {
-    if (text.empty() || text.find_first_of(" \t\n\r\f\v") != std::string::npos)
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(v) || !(v > 0.0))
+    // Not strtod: the desktop runs in the user's locale, whose decimal mark
+    // strtod would take.
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    double v = 0;
+    const std::from_chars_result res = std::from_chars(first, last, v);
+    if (first == last || res.ec != std::errc() || res.ptr != last || !(v >= kMinPixelsPerUnit && v <= kMaxPixelsPerUnit))
         return false;
     *pValue = v;
     return true;

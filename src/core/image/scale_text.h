@@ -7,8 +7,16 @@
 
 constexpr size_t kMaxUnitNameBytes = 16;
 
-// The whole text read as a decimal number that is finite and greater than
-// 0; false otherwise.
+// The scales taken, in pixels per unit: within them every length and area
+// of an image within the pixel budgets, in the unit, is a number a double
+// holds, neither inf nor 0.
+constexpr double kMinPixelsPerUnit = 1e-9;
+constexpr double kMaxPixelsPerUnit = 1e9;
+// The range as the refusals name it.
+constexpr const char* kPixelsPerUnitRange = "from 1e-9 to 1e9";
+
+// The whole text read as a decimal number from kMinPixelsPerUnit to
+// kMaxPixelsPerUnit; false otherwise.
 bool ReadPixelsPerUnit(const std::string& text, double* pValue);
 
 // Empty when `unit` can name a unit: 1 to kMaxUnitNameBytes bytes of ASCII

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -18,8 +19,9 @@
 
 namespace {
 
-// Pixels per unit as text: as many digits as read back the same number.
-QString PxPerUnitText(double v) { return QString::number(v, 'g', 12); }
+// Pixels per unit as text: the fewest digits that read back as the same
+// number, so that OK on the row as shown changes nothing.
+QString PxPerUnitText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 } // namespace
 
@@ -136,7 +138,8 @@ QString CAttributesDlg::ReadScale(CImageScale* pScale) const
     double pxPerUnit = 0;
     // A comma reads as the decimal mark, as in the limits dialog.
     if (!ReadPixelsPerUnit(QString(number).replace(QLatin1Char(','), QLatin1Char('.')).toStdString(), &pxPerUnit))
-        return QStringLiteral("The scale needs a number of pixels per unit greater than 0 (or both fields empty).");
+        return QStringLiteral("The scale needs a number of pixels per unit %1 (or both fields empty).")
+            .arg(QLatin1String(kPixelsPerUnitRange));
     const std::string why = UnitNameWhyNot(unit);
     if (!why.empty())
         return QStringLiteral("The scale's unit is not a name the tables can use: %1.").arg(QString::fromStdString(why));

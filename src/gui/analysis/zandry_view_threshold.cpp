@@ -85,6 +85,7 @@ CZandryView* CZandryView::OnThreshold(const QPoint* pClicked)
     pView->m_fMinStep = m_fMinStep;
     pView->m_fMaxStep = m_fMaxStep;
     pView->m_nSteps = m_nSteps;
+    pView->m_bLogSteps = m_bLogSteps;
     pView->m_imageScale = m_imageScale;
     pView->m_bScaleChosen = m_bScaleChosen;
     pView->m_nParticleColor = 255;
