@@ -8,6 +8,7 @@
 #include "cli_load.h"
 #include "core/image/dib.h"
 #include "core/image/dib_indexes.h"
+#include "core/image/grey_threshold.h"
 #include "core/image/pixel_budget.h"
 #include "worker_pool.h"
 
@@ -59,30 +60,12 @@ void ReadValues(const CArrayView& a, bool boolean, CGreyImage* pGrey, bool* pTwo
     *pTwoValued = seen <= 2 && first <= 255 && second <= 255;
 }
 
-// A block on a grey table, its rows not yet written; null when too large.
-HGLOBAL GreyTableBlock(int32_t w, int32_t h)
-{
-    const uint64_t stride = DibRowBytes(w, 8);
-    if (stride * uint64_t(h) > uint64_t(kMaxAnalysablePixelBytes))
-        return nullptr;
-    HGLOBAL hDib = DibAllocate8(w, h, 256, 0);
-    CGlobalLock lock(hDib);
-    if (!lock) {
-        GlobalFree(hDib);
-        return nullptr;
-    }
-    uint8_t* p = lock.get();
-    for (int i = 0; i < 256; ++i)
-        p[kInfoHeaderSize + 4 * i] = p[kInfoHeaderSize + 4 * i + 1] = p[kInfoHeaderSize + 4 * i + 2] = uint8_t(i);
-    return hDib;
-}
-
 // An 8-bit block whose colour indexes are the values, on a grey table.
 HGLOBAL DibOfValues(const CGreyImage& grey)
 {
     const int32_t w = grey.width, h = grey.height;
     const uint64_t stride = DibRowBytes(w, 8);
-    HGLOBAL hDib = GreyTableBlock(w, h);
+    HGLOBAL hDib = DibAllocateGrey8(w, h);
     if (!hDib)
         return nullptr;
     CGlobalLock lock(hDib);
@@ -172,7 +155,7 @@ void CopyByteRows(const CArrayView& a, int32_t w, int32_t h, bool boolean, uint8
 // the image. False when a third value shows; *pDib is then empty.
 bool ReadTwoValuedBytes(const CArrayView& a, int32_t w, int32_t h, bool boolean, int threads, CGlobalHandle* pDib)
 {
-    pDib->reset(GreyTableBlock(w, h));
+    pDib->reset(DibAllocateGrey8(w, h));
     if (!*pDib)
         return true; // the caller reports it
     CValuesSeen all;
@@ -211,6 +194,17 @@ bool ReadTwoValuedBytes(const CArrayView& a, int32_t w, int32_t h, bool boolean,
     return true;
 }
 
+// What the block made of an array says: nothing when it can be measured.
+std::string Verdict(const std::string& name, CMeasurableImage* pImage)
+{
+    if (!pImage->dib)
+        return name + ": cannot analyse: out of memory";
+    pImage->verdict = DibWhyNotIndexed(pImage->dib.get());
+    if (!pImage->verdict.empty())
+        return name + ": cannot analyse: " + pImage->verdict;
+    return std::string();
+}
+
 } // namespace
 
 std::string LoadArrayImage(const py::array& a, const std::string& name, const CMeasureOptions& opts,
@@ -247,14 +241,8 @@ std::string LoadArrayImage(const py::array& a, const std::string& name, const CM
     if (direct) {
         *pImage = CMeasurableImage{};
         const int threads = opts.jobs > 0 ? opts.jobs : AvailableCores();
-        if (ReadTwoValuedBytes(view, grey.width, grey.height, boolean, threads, &pImage->dib)) {
-            if (!pImage->dib)
-                return name + ": cannot analyse: out of memory";
-            pImage->verdict = DibWhyNotIndexed(pImage->dib.get());
-            if (!pImage->verdict.empty())
-                return name + ": cannot analyse: " + pImage->verdict;
-            return std::string();
-        }
+        if (ReadTwoValuedBytes(view, grey.width, grey.height, boolean, threads, &pImage->dib))
+            return Verdict(name, pImage);
     }
     if (direct) {
         const std::string greyOver =
@@ -272,10 +260,5 @@ std::string LoadArrayImage(const py::array& a, const std::string& name, const CM
         return LoadMeasurableGrey(name, std::move(grey), opts, pImage);
     *pImage = CMeasurableImage{};
     pImage->dib.reset(DibOfValues(grey));
-    if (!pImage->dib)
-        return name + ": cannot analyse: out of memory";
-    pImage->verdict = DibWhyNotIndexed(pImage->dib.get());
-    if (!pImage->verdict.empty())
-        return name + ": cannot analyse: " + pImage->verdict;
-    return std::string();
+    return Verdict(name, pImage);
 }

@@ -86,15 +86,7 @@ std::string CTableWriter::NumberText(float value)
 
 std::string CTableWriter::CsvField(const std::string& text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    return ::CsvField(text);
 }
 
 void CTableWriter::Begin()

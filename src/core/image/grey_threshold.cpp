@@ -50,11 +50,8 @@ uint32_t OtsuLevel(const std::vector<uint64_t>& histogram)
     return uint32_t(level);
 }
 
-HGLOBAL DibFromThreshold(const CGreyImage& image, uint32_t level, bool bDarkParticles)
+HGLOBAL DibAllocateGrey8(int32_t w, int32_t h)
 {
-    const int32_t w = image.width, h = image.height;
-    if (w <= 0 || h <= 0 || image.values.size() != size_t(w) * size_t(h))
-        return nullptr;
     const uint64_t stride = DibRowBytes(w, 8);
     if (stride * uint64_t(h) > uint64_t(kMaxAnalysablePixelBytes))
         return nullptr;
@@ -66,7 +63,21 @@ HGLOBAL DibFromThreshold(const CGreyImage& image, uint32_t level, bool bDarkPart
     }
     uint8_t* p = lock.get();
     for (int i = 0; i < 256; ++i)
-        p[40 + 4 * i] = p[41 + 4 * i] = p[42 + 4 * i] = uint8_t(i);
+        p[kInfoHeaderSize + 4 * i] = p[kInfoHeaderSize + 4 * i + 1] = p[kInfoHeaderSize + 4 * i + 2] = uint8_t(i);
+    return hDib;
+}
+
+HGLOBAL DibFromThreshold(const CGreyImage& image, uint32_t level, bool bDarkParticles)
+{
+    const int32_t w = image.width, h = image.height;
+    if (w <= 0 || h <= 0 || image.values.size() != size_t(w) * size_t(h))
+        return nullptr;
+    const uint64_t stride = DibRowBytes(w, 8);
+    HGLOBAL hDib = DibAllocateGrey8(w, h);
+    if (!hDib)
+        return nullptr;
+    CGlobalLock lock(hDib);
+    uint8_t* p = lock.get();
     uint8_t* bits = p + kInfoHeaderSize + 1024;
     for (int32_t y = 0; y < h; ++y) {
         const uint16_t* src = &image.values[size_t(y) * size_t(w)];

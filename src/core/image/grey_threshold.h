@@ -41,3 +41,8 @@ uint32_t OtsuLevel(const std::vector<uint64_t>& histogram);
 // value <= level with bDarkParticles, else 0; a 256-entry grey table, rows
 // bottom-up. Null without memory or for an empty image.
 HGLOBAL DibFromThreshold(const CGreyImage& image, uint32_t level, bool bDarkParticles);
+
+// An 8-bit block of w x h on a grey table (index i shows grey i), its rows
+// zeroed; null when its rows would be more than an analysis reads, or
+// without memory.
+HGLOBAL DibAllocateGrey8(int32_t w, int32_t h);

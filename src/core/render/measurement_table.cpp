@@ -20,7 +20,7 @@ public:
         if (!m_first)
             m_out += m_csv ? ',' : '\t';
         m_first = false;
-        m_out += m_csv ? CsvText(text) : TabText(text);
+        m_out += m_csv ? CsvField(text) : TabText(text);
         return *this;
     }
     CTable& Number(float v) { return Field(NumberText(v)); }
@@ -35,18 +35,6 @@ public:
     std::string Take() { return std::move(m_out); }
 
 private:
-    static std::string CsvText(const std::string& text)
-    {
-        if (text.find_first_of(",\"\r\n") == std::string::npos)
-            return text;
-        std::string quoted = "\"";
-        for (char c : text) {
-            if (c == '"')
-                quoted += '"';
-            quoted += c;
-        }
-        return quoted + '"';
-    }
     // A tab or a line end inside a field would split it.
     static std::string TabText(std::string text)
     {
