@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "cli_load.h"
 #include "core/image/dib.h"
 #include "gui/framework/doc_template.h"
 #include "gui/framework/mdi_frame_wnd.h"
@@ -95,8 +94,6 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CImageScal
     pRun->m_pInto = pInto;
     if (pInto)
         pRun->m_intoAlive = pInto->GetLifetime();
-    pRun->m_bFromFile = bFromFile;
-    pRun->m_batchPath = batchImage.path;
     pRun->m_batchImage = std::move(batchImage);
     return pRun;
 }
@@ -115,9 +112,8 @@ void CAllParticlesRun::Begin()
     });
 
     // While the batch runs: the table's window opens, empty until the rows
-    // come; the table takes its own image, for outlines and single
-    // measurements: the file mapped as the batch reads it, or a copy of the
-    // document's block.
+    // come. The table keeps the block the batch measured (for outlines and
+    // single measurements): no second mapping or copy.
     if (!m_pInto && g_pResultsTemplate) {
         m_pInto = dynamic_cast<CResultsDoc*>(g_pResultsTemplate->OpenDocumentFile(QString()));
         if (m_pInto) {
@@ -128,15 +124,7 @@ void CAllParticlesRun::Begin()
             m_bOpenedInto = true;
         }
     }
-    CZandryDoc* pImage = m_pImage->OpenDocument();
-    if (m_bFromFile) {
-        CMeasurableImage mapped;
-        if (LoadMeasurableImage(m_batchPath, m_options, &mapped).empty())
-            m_pImage->dib.reset(mapped.dib.release());
-    }
-    if (!m_pImage->dib)
-        m_pImage->dib.reset(pImage ? DibDuplicate(pImage->GetDibBlock()) : nullptr);
-    if (!m_pImage->dib || !m_pInto)
+    if (!m_pInto)
         m_batch.Cancel();
 
     // The progress window comes up only for a run that lasts: most images
@@ -166,10 +154,9 @@ void CAllParticlesRun::OnFinished()
     for (const std::string& note : m_batch.Notes())
         status += QStringLiteral("; ") + QString::fromStdString(m_pImage->name + ": " + note);
     std::vector<CResultRow> rows = m_batch.TakeRows();
+    m_pImage->dib = m_batch.TakeBlock(0);
     for (const std::string& error : m_batch.Errors())
         AfxMessageBox(QString::fromStdString(error), MB_OK | MB_ICONINFORMATION);
-    if (!m_pImage->dib)
-        AfxMessageBox(QStringLiteral("Not enough memory to keep the image with its table"), MB_OK | MB_ICONINFORMATION);
 
     CResultsDoc* pResults = m_intoAlive ? m_pInto : nullptr;
     if (pResults && m_pImage->dib && !rows.empty()) {

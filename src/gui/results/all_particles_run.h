@@ -63,8 +63,6 @@ private:
     CDocTemplate* m_pGraphTemplate = nullptr;
     std::unique_ptr<CResultsImage> m_pImage;
     CBatchImage m_batchImage; // until Begin
-    std::string m_batchPath;
-    bool m_bFromFile = false; // the batch reads the image's file
     CResultsDoc* m_pInto = nullptr;
     QPointer<QObject> m_intoAlive;
     bool m_bOpenedInto = false; // the run opened the table

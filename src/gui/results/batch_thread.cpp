@@ -53,6 +53,15 @@ public:
             m_owner.m_rows.push_back(std::move(row));
     }
 
+    // Kept rather than mapped or copied again for the table.
+    void ImageBlock(size_t image, CGlobalHandle* pDib) override
+    {
+        std::lock_guard<std::mutex> lock(m_owner.m_mutex);
+        if (m_owner.m_blocks.size() <= image)
+            m_owner.m_blocks.resize(image + 1);
+        m_owner.m_blocks[image] = std::move(*pDib);
+    }
+
     void ImageFailed(size_t, const std::string& error) override
     {
         std::lock_guard<std::mutex> lock(m_owner.m_mutex);
@@ -120,6 +129,12 @@ std::vector<CResultRow> CBatchThread::TakeRows()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return std::move(m_rows);
+}
+
+CGlobalHandle CBatchThread::TakeBlock(size_t image)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return image < m_blocks.size() ? std::move(m_blocks[image]) : CGlobalHandle();
 }
 
 std::vector<std::string> CBatchThread::Errors() const

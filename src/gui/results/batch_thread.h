@@ -41,6 +41,9 @@ public:
     // index in the list given), the lines of the images that failed, and
     // the run's summary.
     std::vector<CResultRow> TakeRows();
+    // Once finished: the block an image was measured in (empty when it
+    // failed), for the table to outline and measure its particles again.
+    CGlobalHandle TakeBlock(size_t image);
     std::vector<std::string> Errors() const;
     // Images whose lengths have no place in the table's unit columns.
     std::vector<std::string> Notes() const;
@@ -58,5 +61,6 @@ private:
     mutable std::mutex m_mutex; // the four below
     std::vector<CResultRow> m_rows;
     std::vector<std::string> m_errors, m_notes;
+    std::vector<CGlobalHandle> m_blocks; // by image
     CBatchSummary m_summary;
 };
