@@ -13,10 +13,12 @@
 // (their contours traced) and the image painted with the outlines. OUT.csv receives the last table, for comparison with zandry-measure.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,18 +36,20 @@
 
 namespace {
 
-// Notes the first paint of the results table after it is reset.
+// Once armed, ends the event loop at the first paint of the results table:
+// the loop returns when that paint (and its flush to the window) is done.
 class CTablePaintWatch : public QObject {
 public:
-    bool m_bPainted = false;
+    QEventLoop* m_pArmed = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (m_pArmed && e->type() == QEvent::Paint)
             for (QObject* p = o; p; p = p->parent())
                 if (dynamic_cast<CResultsView*>(p)) {
-                    m_bPainted = true;
+                    m_pArmed->quit();
+                    m_pArmed = nullptr;
                     break;
                 }
         return false;
@@ -97,16 +101,20 @@ int main(int argc, char* argv[])
         timer.start();
         pView->OnAllParticles();
         // The table opens empty at once; the rows come when the run ends.
-        bool bEnded = false;
+        // The application's own event loop meanwhile, as a user's desktop
+        // waits: asleep until the batch's end wakes it.
+        QEventLoop loop;
         double endedMs = -1.0;
-        if (auto* pRun = app.GetMainFrame()->findChild<CAllParticlesRun*>())
+        const QList<CAllParticlesRun*> started = app.GetMainFrame()->findChildren<CAllParticlesRun*>();
+        if (CAllParticlesRun* pRun = started.isEmpty() ? nullptr : started.back()) {
             QObject::connect(pRun, &CAllParticlesRun::ended, [&] {
-                bEnded = true;
                 endedMs = double(timer.nsecsElapsed()) / 1e6;
-                watch.m_bPainted = false;
+                watch.m_pArmed = &loop;
             });
-        while (!(bEnded && watch.m_bPainted) && timer.elapsed() < 120000)
-            QApplication::processEvents(QEventLoop::AllEvents, 1);
+            QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        watch.m_pArmed = nullptr;
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         std::printf("run %.1f %.1f\n", OpenResults() ? ms : -1.0, endedMs);
         std::fflush(stdout);
