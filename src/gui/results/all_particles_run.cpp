@@ -1,6 +1,7 @@
 #include "gui/results/all_particles_run.h"
 
 #include <QFile>
+#include <thread>
 
 #include "core/image/dib.h"
 #include "gui/framework/doc_template.h"
@@ -20,6 +21,9 @@ namespace {
 // goes before it is shown.
 constexpr int kProgressMs = 100;
 constexpr int kShowProgressAfterMs = 400;
+// How long the user interface watches for the batch's end once its last
+// image is measured (see AwaitEnd).
+constexpr qint64 kAwaitEndNs = 5'000'000;
 
 // What the end of a run says in the status bar.
 QString SummaryText(const CBatchSummary& s, const CMeasureOptions& o)
@@ -107,6 +111,7 @@ void CAllParticlesRun::Begin()
     std::vector<CBatchImage> images;
     images.push_back(std::move(m_batchImage));
     // The end comes back to this thread; a run already gone drops it.
+    m_batch.WatchEnding([this] { QMetaObject::invokeMethod(this, [this] { AwaitEnd(); }, Qt::QueuedConnection); });
     m_batch.Start(m_options, std::move(images), unit, [this] {
         QMetaObject::invokeMethod(this, [this] { OnFinished(); }, Qt::QueuedConnection);
     });
@@ -145,8 +150,25 @@ void CAllParticlesRun::Begin()
     m_timer.start(kProgressMs);
 }
 
+// The last image is measured and its rows are on their way: they come
+// sooner than this thread would wake from sleep for them (a millisecond or
+// more where idle processors halt), so it watches for them a while.
+void CAllParticlesRun::AwaitEnd()
+{
+    QElapsedTimer watch;
+    watch.start();
+    while (!m_batch.Finished() && watch.nsecsElapsed() < kAwaitEndNs)
+        std::this_thread::yield();
+    if (m_batch.Finished())
+        OnFinished();
+}
+
 void CAllParticlesRun::OnFinished()
 {
+    // Once, whether the end was watched for or came by itself.
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
     m_timer.stop();
     delete m_pProgress;
     const CBatchSummary summary = m_batch.Summary();

@@ -55,6 +55,7 @@ signals:
 
 private:
     CAllParticlesRun(QObject* pParent);
+    void AwaitEnd();
     void OnFinished();
 
     CBatchThread m_batch;
@@ -66,6 +67,7 @@ private:
     CResultsDoc* m_pInto = nullptr;
     QPointer<QObject> m_intoAlive;
     bool m_bOpenedInto = false; // the run opened the table
+    bool m_bEnded = false;      // OnFinished done
     QPointer<CBatchProgressDlg> m_pProgress; // the main window may delete it first
     QTimer m_timer;
     QElapsedTimer m_sinceBegin;

@@ -8,16 +8,17 @@
 // writes them: the unit columns are filled alike.
 class CBatchThread::CSink : public CBatchSink {
 public:
-    CSink(CBatchThread& owner, const CMeasureOptions& opts, const std::string& unit)
-        : m_owner(owner), m_table(m_csv, opts)
+    CSink(CBatchThread& owner, const CMeasureOptions& opts, const std::string& unit, size_t images)
+        : m_owner(owner), m_images(images), m_table(m_csv, opts)
     {
         m_table.SetUnit(unit);
         m_table.Begin();
         Take(); // the header: the table has it
     }
 
-    void ImageScale(size_t, const CImageScale& scale, const std::string& note) override
+    void ImageScale(size_t image, const CImageScale& scale, const std::string& note) override
     {
+        Ending(image);
         if (!m_table.Unit().empty() && scale.unit != m_table.Unit()) {
             std::lock_guard<std::mutex> lock(m_owner.m_mutex);
             m_owner.m_notes.push_back((note.empty() ? "no scale in " + m_table.Unit() : note) + "; its " +
@@ -62,8 +63,9 @@ public:
         m_owner.m_blocks[image] = std::move(*pDib);
     }
 
-    void ImageFailed(size_t, const std::string& error) override
+    void ImageFailed(size_t image, const std::string& error) override
     {
+        Ending(image);
         std::lock_guard<std::mutex> lock(m_owner.m_mutex);
         m_owner.m_errors.push_back(error);
     }
@@ -79,6 +81,12 @@ public:
     bool Cancelled() override { return m_owner.m_cancel; }
 
 private:
+    void Ending(size_t image)
+    {
+        if (image + 1 == m_images && m_owner.m_ending)
+            m_owner.m_ending();
+    }
+
     std::string Take()
     {
         std::string text = m_csv.str();
@@ -87,6 +95,7 @@ private:
     }
 
     CBatchThread& m_owner;
+    const size_t m_images;
     std::ostringstream m_csv;
     CTableWriter m_table;
 };
@@ -109,7 +118,7 @@ void CBatchThread::Run(CMeasureOptions options, std::vector<CBatchImage> images,
 {
     CBatchSummary summary;
     try {
-        CSink sink(*this, options, tableUnit);
+        CSink sink(*this, options, tableUnit, images.size());
         summary = RunBatch(options, std::move(images), sink);
     } catch (const std::exception& e) {
         // Out of memory for the run itself: what was kept stays.
@@ -121,6 +130,7 @@ void CBatchThread::Run(CMeasureOptions options, std::vector<CBatchImage> images,
         std::lock_guard<std::mutex> lock(m_mutex);
         m_summary = summary;
     }
+    m_finished = true;
     if (finished)
         finished();
 }

@@ -33,6 +33,12 @@ public:
 
     // Before Start: called on the batch's thread with every progress report.
     void WatchProgress(std::function<void(size_t done, size_t found)> watch) { m_watch = std::move(watch); }
+    // Before Start: called on the batch's thread once the last image is
+    // measured, before its rows are kept: `finished` follows within a
+    // millisecond or two.
+    void WatchEnding(std::function<void()> ending) { m_ending = std::move(ending); }
+    // True from the moment `finished` is called.
+    bool Finished() const { return m_finished; }
 
     size_t Done() const { return m_done; }
     size_t Found() const { return m_found; }
@@ -56,7 +62,8 @@ private:
 
     std::thread m_thread;
     std::function<void(size_t, size_t)> m_watch;
-    std::atomic<bool> m_cancel{false};
+    std::function<void()> m_ending;
+    std::atomic<bool> m_cancel{false}, m_finished{false};
     std::atomic<size_t> m_done{0}, m_found{0};
     mutable std::mutex m_mutex; // the four below
     std::vector<CResultRow> m_rows;
