@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "gui/results/csv_fields.h"
 
 // The rows go through a table writer of their own, as --all's table sink
 // writes them: the unit columns are filled alike.
@@ -29,16 +28,15 @@ public:
     void ImageRows(size_t image, const std::vector<const CParticleRow*>& rows,
                    const std::vector<const std::string*>& tails) override
     {
-        for (size_t i = 0; i < rows.size(); ++i)
-            m_table.Row(*rows[i], *tails[i]);
-        m_table.Flush();
-        const std::vector<std::string> records = CsvRecords(Take());
+        // Row by row, each record taken as written: no text to split again.
         std::vector<CResultRow> kept;
         kept.reserve(rows.size());
-        for (size_t i = 0; i < rows.size() && i < records.size(); ++i) {
+        for (size_t i = 0; i < rows.size(); ++i) {
             const CParticleRow& r = *rows[i];
+            m_table.Row(r, *tails[i]);
+            m_table.Flush();
             CResultRow row;
-            row.csv = records[i];
+            row.csv = Take();
             row.image = int(image);
             row.seedX = r.seedX;
             row.seedY = r.seedY;
@@ -50,8 +48,11 @@ public:
             kept.push_back(std::move(row));
         }
         std::lock_guard<std::mutex> lock(m_owner.m_mutex);
-        for (CResultRow& row : kept)
-            m_owner.m_rows.push_back(std::move(row));
+        if (m_owner.m_rows.empty())
+            m_owner.m_rows = std::move(kept);
+        else
+            for (CResultRow& row : kept)
+                m_owner.m_rows.push_back(std::move(row));
     }
 
     // Kept rather than mapped or copied again for the table.
