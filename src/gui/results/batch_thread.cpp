@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-
 // The rows go through a table writer of their own, as --all's table sink
 // writes them: the unit columns are filled alike.
 class CBatchThread::CSink : public CBatchSink {
