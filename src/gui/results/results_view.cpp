@@ -150,9 +150,6 @@ void CResultsView::OnInitialUpdate()
 void CResultsView::OnUpdate(CView* pSender, long lHint, QObject* pHint)
 {
     FitColumns();
-    // The rows' layout now (the row numbers' width, the scroll bars), not on
-    // a timer after the first paint: the table is painted once, as it is.
-    m_pTable->doItemsLayout();
     CView::OnUpdate(pSender, lHint, pHint);
 }
 
