@@ -6,17 +6,20 @@
 //
 //   zandry_results_bench IMAGE.bmp RUNS [OUT.csv]
 //
-// Prints per run "run desktop_ms ended_ms" (command to the results window
-// painted with its rows, and to the rows in their table),
+// Prints per run "run desktop_ms ended_ms settled_ms" (command to the
+// results window painted with its rows, to the rows in their table, and to
+// the end of the table's last paint before it is left alone for 50 ms),
 // then "paint frames median_ms max_ms" over the scrolled frames of the last
 // table, and "outline particles select_ms paint_ms" for every row selected
 // (their contours traced) and the image painted with the outlines. OUT.csv receives the last table, for comparison with zandry-measure.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,22 +37,42 @@
 
 namespace {
 
-// Notes the first paint of the results table after it is reset.
+// Once armed, ends the event loop at the first paint of the results table:
+// the loop returns when that paint (and its flush to the window) is done.
+// Then, while settling, notes when each later paint of the table ends (at
+// the next event after it) and restarts the quiet timer: Qt lays the rows
+// out once more after the first paint (the scroll bar comes) and paints
+// the table again.
 class CTablePaintWatch : public QObject {
 public:
-    bool m_bPainted = false;
+    QEventLoop* m_pArmed = nullptr;
+    QTimer* m_pSettling = nullptr;
+    const QElapsedTimer* m_pClock = nullptr;
+    double m_lastPaintEndMs = -1.0;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (m_bInPaint && e->type() != QEvent::Paint) {
+            m_bInPaint = false;
+            m_lastPaintEndMs = double(m_pClock->nsecsElapsed()) / 1e6;
+            if (m_pSettling)
+                m_pSettling->start();
+        }
+        if ((m_pArmed || m_pSettling) && e->type() == QEvent::Paint)
             for (QObject* p = o; p; p = p->parent())
                 if (dynamic_cast<CResultsView*>(p)) {
-                    m_bPainted = true;
+                    m_bInPaint = true;
+                    if (m_pArmed)
+                        m_pArmed->quit();
+                    m_pArmed = nullptr;
                     break;
                 }
         return false;
     }
+
+private:
+    bool m_bInPaint = false;
 };
 
 CResultsDoc* OpenResults()
@@ -97,18 +120,37 @@ int main(int argc, char* argv[])
         timer.start();
         pView->OnAllParticles();
         // The table opens empty at once; the rows come when the run ends.
-        bool bEnded = false;
+        // The application's own event loop meanwhile, as a user's desktop
+        // waits: asleep until the batch's end wakes it.
+        QEventLoop loop;
         double endedMs = -1.0;
-        if (auto* pRun = app.GetMainFrame()->findChild<CAllParticlesRun*>())
+        watch.m_pClock = &timer;
+        watch.m_lastPaintEndMs = -1.0;
+        const QList<CAllParticlesRun*> started = app.GetMainFrame()->findChildren<CAllParticlesRun*>();
+        if (CAllParticlesRun* pRun = started.isEmpty() ? nullptr : started.back()) {
             QObject::connect(pRun, &CAllParticlesRun::ended, [&] {
-                bEnded = true;
                 endedMs = double(timer.nsecsElapsed()) / 1e6;
-                watch.m_bPainted = false;
+                watch.m_pArmed = &loop;
             });
-        while (!(bEnded && watch.m_bPainted) && timer.elapsed() < 120000)
-            QApplication::processEvents(QEventLoop::AllEvents, 1);
+            QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        watch.m_pArmed = nullptr;
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        std::printf("run %.1f %.1f\n", OpenResults() ? ms : -1.0, endedMs);
+        // Settled: no paint of the table for 50 ms; the end of its last.
+        {
+            QEventLoop settle;
+            QTimer quiet;
+            quiet.setSingleShot(true);
+            quiet.setInterval(50);
+            QObject::connect(&quiet, &QTimer::timeout, &settle, &QEventLoop::quit);
+            watch.m_pSettling = &quiet;
+            quiet.start();
+            settle.exec();
+            watch.m_pSettling = nullptr;
+        }
+        std::printf("run %.1f %.1f %.1f\n", OpenResults() ? ms : -1.0, endedMs,
+                    std::max(ms, watch.m_lastPaintEndMs));
         std::fflush(stdout);
         pLast = OpenResults();
         if (run + 1 < nRuns && pLast) {

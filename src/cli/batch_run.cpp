@@ -452,14 +452,6 @@ void CAllRun::Finish()
     // was measured may be neither the old image nor the new one.
     if (job.error.empty() && GlobalFileChanged(job.dib.get()))
         job.error = job.path + ": " + kFileChangedText;
-    if (m_allQueued && m_ahead.size() == 1) {
-        // Every task of every image has run. The last image's block goes on
-        // a worker while the rows are written (unmapping a large image takes
-        // milliseconds), and then the workers may go.
-        if (job.dib && m_analyses.size() > 1)
-            m_pool->Submit([h = job.dib.release()](int) { GlobalFree(h); });
-        m_pool->Stop();
-    }
     if (job.error.empty())
         for (const CMeasured& m : job.results)
             if (m.failure != AnalysisFailure::None && m.failure != AnalysisFailure::Degenerate) {
@@ -468,6 +460,18 @@ void CAllRun::Finish()
                     job.error += " (--max-pixels " + std::to_string(m_opts.maxPixels) + ")";
                 break;
             }
+    if (job.error.empty() && job.dib) {
+        std::lock_guard<CStderrGate> lock(m_stderrMutex);
+        m_sink.ImageBlock(job.index, &job.dib);
+    }
+    if (m_allQueued && m_ahead.size() == 1) {
+        // Every task of every image has run. The last image's block goes on
+        // a worker while the rows are written (unmapping a large image takes
+        // milliseconds), and then the workers may go.
+        if (job.dib && m_analyses.size() > 1)
+            m_pool->Submit([h = job.dib.release()](int) { GlobalFree(h); });
+        m_pool->Stop();
+    }
     if (!job.error.empty()) {
         std::lock_guard<CStderrGate> lock(m_stderrMutex);
         m_sink.ImageFailed(job.index, job.error);

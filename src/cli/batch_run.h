@@ -51,6 +51,10 @@ public:
     // An image that could not be measured: one line, as --all prints it
     // after "zandry-measure: ".
     virtual void ImageFailed(size_t image, const std::string& error) = 0;
+    // Before the rows of an image measured without fault: the block they
+    // were measured in (unlocked). A sink that keeps it, to look at the
+    // particles later, moves it out of `pDib`; otherwise it is freed.
+    virtual void ImageBlock(size_t image, CGlobalHandle* pDib) { (void)image, (void)pDib; }
     // Particles measured of found so far, images finished of all; often.
     virtual void Progress(size_t done, size_t found, size_t imagesDone, size_t images, bool force)
     {

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "batch_run.h"
 #include "cli_fixture.h"
+#include "core/image/dib.h"
 #include "core/image/dib_file.h"
 #include "core/platform/file.h"
 #include "particle_fixture.h"
@@ -151,5 +154,43 @@ TEST_F(BatchRunTest, CancelKeepsTheRowsDone)
     for (const std::string& line : cancelled.lines) {
         EXPECT_EQ(line.substr(0, 2), "0:");
         EXPECT_NE(std::find(whole_tails.begin(), whole_tails.end(), afterNumber(line)), whole_tails.end()) << line;
+    }
+}
+
+// A sink may keep the block each image was measured in: the very block it
+// gave, or the file as the run read it; an image that failed gives none.
+TEST_F(BatchRunTest, ASinkKeepsTheBlocksMeasured)
+{
+    const std::vector<uint8_t> bytes = SampleToBmpFile(KnownParticles());
+    const std::string path = WriteFile("known.bmp", bytes);
+    class CKeepSink : public CCollectSink {
+    public:
+        void ImageBlock(size_t image, CGlobalHandle* pDib) override { kept[image] = std::move(*pDib); }
+        std::map<size_t, CGlobalHandle> kept;
+    };
+    std::vector<CBatchImage> images;
+    images.push_back(CBatchImage{path, {}});
+    images.push_back(CBatchImage{path + ".missing", {}});
+    images.push_back(CBatchImage{path, ReadBlock(bytes)}); // the last: its block would go on a worker
+    const HGLOBAL given = images[2].dib.get();
+    CKeepSink sink;
+    RunBatch(Options({path, "--all", "-j", "2"}), std::move(images), sink);
+    EXPECT_EQ(sink.failures.size(), 1u);
+    ASSERT_EQ(sink.kept.size(), 2u);
+    ASSERT_TRUE(sink.kept.count(0) && sink.kept.count(2));
+    EXPECT_EQ(sink.kept[2].get(), given);
+
+    const CGlobalHandle read = ReadBlock(bytes);
+    CGlobalLock expected(read.get());
+    ASSERT_TRUE(expected);
+    const int32_t w = DibPixelWidth(expected.get()), h = DibPixelHeight(expected.get());
+    const size_t rowBytes = size_t(DibRowBytes(w, 8));
+    for (size_t image : {size_t(0), size_t(2)}) {
+        SCOPED_TRACE(image);
+        CGlobalLock kept(sink.kept[image].get());
+        ASSERT_TRUE(kept);
+        ASSERT_EQ(DibPixelWidth(kept.get()), w);
+        ASSERT_EQ(DibPixelHeight(kept.get()), h);
+        EXPECT_EQ(std::memcmp(DibBitsPtr(kept.get()), DibBitsPtr(expected.get()), rowBytes * size_t(h)), 0);
     }
 }

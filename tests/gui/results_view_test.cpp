@@ -7,7 +7,9 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPainter>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "gui/framework/new_type_dialog.h"
 #include "gui/image/zandry_doc.h"
 #include "gui/image/zandry_view.h"
+#include "gui/results/results_delegate.h"
 #include "gui/results/results_doc.h"
 #include "gui/results/results_model.h"
 #include "gui/results/results_view.h"
@@ -235,6 +238,56 @@ private slots:
         });
         app.Frame()->GetAction(ID_FILE_NEW)->trigger();
         QCOMPARE(kinds, (QStringList{"IMAGE Document", "GRAPH Document"}));
+    }
+
+    // Numbers, paths and the rest drawn as Qt lays their text out in the
+    // cell: right-aligned or left, on the line's middle, elided when wide.
+    void cellsDrawAsTheirTextLays()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        QStandardItemModel model;
+        const QStringList texts = {"1408", "-0.0123", "+3.5", "0.000", "1.5e-05", "nan",
+                                   "/tmp/Wave To.bmp", "", "123456789012345678901234567890"};
+        for (const QString& text : texts) {
+            auto* pItem = new QStandardItem(text);
+            if (!text.startsWith('/'))
+                pItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            model.appendRow(pItem);
+        }
+        CResultsDelegate delegate;
+        QStyleOptionViewItem option;
+        option.font = QApplication::font();
+        option.fontMetrics = QFontMetrics(option.font);
+        option.palette = QApplication::palette();
+        option.state = QStyle::State_Enabled;
+        option.rect = QRect(0, 0, 120, option.fontMetrics.height() + 6);
+        for (int pass = 0; pass < 2; ++pass) // the second from the glyphs looked up
+            for (int r = 0; r < model.rowCount(); ++r) {
+                const QString text = texts[r];
+                QImage drawn(option.rect.size(), QImage::Format_RGB32), laid(drawn.size(), drawn.format());
+                drawn.fill(Qt::white);
+                laid.fill(Qt::white);
+                {
+                    QPainter painter(&drawn);
+                    painter.setFont(option.font);
+                    delegate.paint(&painter, option, model.index(r, 0));
+                }
+                {
+                    QPainter painter(&laid);
+                    painter.setFont(option.font);
+                    painter.setPen(option.palette.color(QPalette::Text));
+                    // The text laid out at the whole pixel where it ends
+                    // (or begins), on the line's baseline.
+                    const QFontMetrics& fm = option.fontMetrics;
+                    const QRect area = option.rect.adjusted(4, 0, -4, 0);
+                    const QString shown = fm.elidedText(text, Qt::ElideMiddle, area.width());
+                    const int x = model.item(r)->textAlignment() & Qt::AlignRight
+                                      ? area.right() + 1 - fm.horizontalAdvance(shown)
+                                      : area.left();
+                    painter.drawText(QPoint(x, area.top() + (area.height() - fm.height()) / 2 + fm.ascent()), shown);
+                }
+                QVERIFY2(drawn == laid, qPrintable(text));
+            }
     }
 
     void openTakesSeveralImages()

@@ -1,8 +1,8 @@
 #include "gui/results/all_particles_run.h"
 
 #include <QFile>
+#include <thread>
 
-#include "cli_load.h"
 #include "core/image/dib.h"
 #include "gui/framework/doc_template.h"
 #include "gui/framework/mdi_frame_wnd.h"
@@ -21,6 +21,9 @@ namespace {
 // goes before it is shown.
 constexpr int kProgressMs = 100;
 constexpr int kShowProgressAfterMs = 400;
+// How long the user interface watches for the batch's end once its last
+// image is measured (see AwaitEnd).
+constexpr qint64 kAwaitEndNs = 5'000'000;
 
 // What the end of a run says in the status bar.
 QString SummaryText(const CBatchSummary& s, const CMeasureOptions& o)
@@ -95,8 +98,6 @@ CAllParticlesRun* CAllParticlesRun::Prepare(CZandryDoc* pImage, const CImageScal
     pRun->m_pInto = pInto;
     if (pInto)
         pRun->m_intoAlive = pInto->GetLifetime();
-    pRun->m_bFromFile = bFromFile;
-    pRun->m_batchPath = batchImage.path;
     pRun->m_batchImage = std::move(batchImage);
     return pRun;
 }
@@ -110,14 +111,14 @@ void CAllParticlesRun::Begin()
     std::vector<CBatchImage> images;
     images.push_back(std::move(m_batchImage));
     // The end comes back to this thread; a run already gone drops it.
+    m_batch.WatchEnding([this] { QMetaObject::invokeMethod(this, [this] { AwaitEnd(); }, Qt::QueuedConnection); });
     m_batch.Start(m_options, std::move(images), unit, [this] {
         QMetaObject::invokeMethod(this, [this] { OnFinished(); }, Qt::QueuedConnection);
     });
 
     // While the batch runs: the table's window opens, empty until the rows
-    // come; the table takes its own image, for outlines and single
-    // measurements: the file mapped as the batch reads it, or a copy of the
-    // document's block.
+    // come. The table keeps the block the batch measured (for outlines and
+    // single measurements): no second mapping or copy.
     if (!m_pInto && g_pResultsTemplate) {
         m_pInto = dynamic_cast<CResultsDoc*>(g_pResultsTemplate->OpenDocumentFile(QString()));
         if (m_pInto) {
@@ -128,15 +129,7 @@ void CAllParticlesRun::Begin()
             m_bOpenedInto = true;
         }
     }
-    CZandryDoc* pImage = m_pImage->OpenDocument();
-    if (m_bFromFile) {
-        CMeasurableImage mapped;
-        if (LoadMeasurableImage(m_batchPath, m_options, &mapped).empty())
-            m_pImage->dib.reset(mapped.dib.release());
-    }
-    if (!m_pImage->dib)
-        m_pImage->dib.reset(pImage ? DibDuplicate(pImage->GetDibBlock()) : nullptr);
-    if (!m_pImage->dib || !m_pInto)
+    if (!m_pInto)
         m_batch.Cancel();
 
     // The progress window comes up only for a run that lasts: most images
@@ -157,8 +150,25 @@ void CAllParticlesRun::Begin()
     m_timer.start(kProgressMs);
 }
 
+// The last image is measured and its rows are on their way: they come
+// sooner than this thread would wake from sleep for them (a millisecond or
+// more where idle processors halt), so it watches for them a while.
+void CAllParticlesRun::AwaitEnd()
+{
+    QElapsedTimer watch;
+    watch.start();
+    while (!m_batch.Finished() && watch.nsecsElapsed() < kAwaitEndNs)
+        std::this_thread::yield();
+    if (m_batch.Finished())
+        OnFinished();
+}
+
 void CAllParticlesRun::OnFinished()
 {
+    // Once, whether the end was watched for or came by itself.
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
     m_timer.stop();
     delete m_pProgress;
     const CBatchSummary summary = m_batch.Summary();
@@ -166,10 +176,9 @@ void CAllParticlesRun::OnFinished()
     for (const std::string& note : m_batch.Notes())
         status += QStringLiteral("; ") + QString::fromStdString(m_pImage->name + ": " + note);
     std::vector<CResultRow> rows = m_batch.TakeRows();
+    m_pImage->dib = m_batch.TakeBlock(0);
     for (const std::string& error : m_batch.Errors())
         AfxMessageBox(QString::fromStdString(error), MB_OK | MB_ICONINFORMATION);
-    if (!m_pImage->dib)
-        AfxMessageBox(QStringLiteral("Not enough memory to keep the image with its table"), MB_OK | MB_ICONINFORMATION);
 
     CResultsDoc* pResults = m_intoAlive ? m_pInto : nullptr;
     if (pResults && m_pImage->dib && !rows.empty()) {

@@ -55,6 +55,7 @@ signals:
 
 private:
     CAllParticlesRun(QObject* pParent);
+    void AwaitEnd();
     void OnFinished();
 
     CBatchThread m_batch;
@@ -63,11 +64,10 @@ private:
     CDocTemplate* m_pGraphTemplate = nullptr;
     std::unique_ptr<CResultsImage> m_pImage;
     CBatchImage m_batchImage; // until Begin
-    std::string m_batchPath;
-    bool m_bFromFile = false; // the batch reads the image's file
     CResultsDoc* m_pInto = nullptr;
     QPointer<QObject> m_intoAlive;
     bool m_bOpenedInto = false; // the run opened the table
+    bool m_bEnded = false;      // OnFinished done
     QPointer<CBatchProgressDlg> m_pProgress; // the main window may delete it first
     QTimer m_timer;
     QElapsedTimer m_sinceBegin;

@@ -33,6 +33,12 @@ public:
 
     // Before Start: called on the batch's thread with every progress report.
     void WatchProgress(std::function<void(size_t done, size_t found)> watch) { m_watch = std::move(watch); }
+    // Before Start: called on the batch's thread once the last image is
+    // measured, before its rows are kept: `finished` follows within a
+    // millisecond or two.
+    void WatchEnding(std::function<void()> ending) { m_ending = std::move(ending); }
+    // True from the moment `finished` is called.
+    bool Finished() const { return m_finished; }
 
     size_t Done() const { return m_done; }
     size_t Found() const { return m_found; }
@@ -41,6 +47,9 @@ public:
     // index in the list given), the lines of the images that failed, and
     // the run's summary.
     std::vector<CResultRow> TakeRows();
+    // Once finished: the block an image was measured in (empty when it
+    // failed), for the table to outline and measure its particles again.
+    CGlobalHandle TakeBlock(size_t image);
     std::vector<std::string> Errors() const;
     // Images whose lengths have no place in the table's unit columns.
     std::vector<std::string> Notes() const;
@@ -53,10 +62,12 @@ private:
 
     std::thread m_thread;
     std::function<void(size_t, size_t)> m_watch;
-    std::atomic<bool> m_cancel{false};
+    std::function<void()> m_ending;
+    std::atomic<bool> m_cancel{false}, m_finished{false};
     std::atomic<size_t> m_done{0}, m_found{0};
     mutable std::mutex m_mutex; // the four below
     std::vector<CResultRow> m_rows;
     std::vector<std::string> m_errors, m_notes;
+    std::vector<CGlobalHandle> m_blocks; // by image
     CBatchSummary m_summary;
 };

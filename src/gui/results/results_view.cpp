@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "gui/analysis/particle_graph.h"
@@ -54,6 +55,32 @@ protected:
 
 private:
     CResultsView* m_pView;
+};
+
+// A text's width as the sum of its characters' advances, each measured
+// once: the table's fields are numbers and paths, and laying out every text
+// of a sample of rows costs more than the rows' painting.
+class CAdvanceWidths {
+public:
+    explicit CAdvanceWidths(const QFont& font) : m_metrics(font) { m_advances.fill(-1); }
+
+    int Width(const QString& text)
+    {
+        int width = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= m_advances.size())
+                return m_metrics.horizontalAdvance(text);
+            if (m_advances[u] < 0)
+                m_advances[u] = m_metrics.horizontalAdvance(c);
+            width += m_advances[u];
+        }
+        return width;
+    }
+
+private:
+    QFontMetrics m_metrics;
+    std::array<int, 128> m_advances;
 };
 
 } // namespace
@@ -135,14 +162,14 @@ void CResultsView::FitColumns()
     if (!pDoc)
         return;
     const CResultsModel& model = pDoc->Model();
-    const QFontMetrics header(m_pTable->horizontalHeader()->font());
-    const QFontMetrics cells(m_pTable->font());
+    CAdvanceWidths header(m_pTable->horizontalHeader()->font());
+    CAdvanceWidths cells(m_pTable->font());
     const size_t sample = std::min<size_t>(model.Rows().size(), 64);
     for (int c = 0; c < model.columnCount(); ++c) {
         // Room for the sort arrow beside the header's text.
-        int width = header.horizontalAdvance(model.headerData(c, Qt::Horizontal).toString()) + 24;
+        int width = header.Width(model.headerData(c, Qt::Horizontal).toString()) + 24;
         for (size_t r = 0; r < sample; ++r)
-            width = std::max(width, cells.horizontalAdvance(model.Fields(int(r)).value(c)) + 12);
+            width = std::max(width, cells.Width(model.Fields(int(r)).value(c)) + 12);
         m_pTable->setColumnWidth(c, std::min(width, 400));
     }
 }
