@@ -7,7 +7,7 @@
 #   tests/compare_outputs.sh [-q] [A [B]]
 #     A, B  a build directory holding zandry-measure, or a commit (built once,
 #           command-line tools only, into the cache). Default A: the
-#           reference ($ZANDRY_COMPARE_BASE, default a727a26, the last commit
+#           reference ($ZANDRY_COMPARE_BASE, default 66e4365, the last commit
 #           whose outputs changed on purpose); default B: build/.
 #     -q    the samples and fixtures only, without the powder image.
 #
@@ -52,7 +52,7 @@ resolve() {
     echo "$dir/build"
 }
 
-a=$(resolve "${1:-${ZANDRY_COMPARE_BASE:-a727a26}}")
+a=$(resolve "${1:-${ZANDRY_COMPARE_BASE:-66e4365}}")
 b=$(resolve "${2:-$repo/build}")
 samplegen=$a/zandry-samplegen
 [[ -x $samplegen ]] || samplegen=$b/zandry-samplegen
