@@ -25,6 +25,31 @@ struct CArrayView {
     py::ssize_t rowStride, colStride; // bytes, either may be negative
 };
 
+// The values rows hold: up to two, or more (`third`).
+template <typename V>
+struct CValuesSeenOf {
+    int seen = 0;
+    V first = 0, second = 0;
+    bool third = false;
+
+    void Add(V v)
+    {
+        if (seen == 0) {
+            first = second = v;
+            seen = 1;
+        } else if (v != first && v != second) {
+            if (seen == 1) {
+                second = v;
+                seen = 2;
+            } else {
+                third = true;
+            }
+        }
+    }
+};
+
+using CValuesSeen = CValuesSeenOf<uint8_t>;
+
 // The array's values, top row first, on its own scale.
 template <typename T>
 void ReadValues(const CArrayView& a, bool boolean, CGreyImage* pGrey, bool* pTwoValued)
@@ -34,9 +59,7 @@ void ReadValues(const CArrayView& a, bool boolean, CGreyImage* pGrey, bool* pTwo
     const py::ssize_t rowStride = a.rowStride, colStride = a.colStride;
     pGrey->values.resize(size_t(w) * size_t(h));
     uint16_t* out = pGrey->values.data();
-    // At most two values seen so far.
-    int seen = 0;
-    uint16_t first = 0, second = 0;
+    CValuesSeenOf<uint16_t> seen;
     for (int32_t y = 0; y < h; ++y) {
         const char* row = base + rowStride * y;
         for (int32_t x = 0; x < w; ++x) {
@@ -44,20 +67,11 @@ void ReadValues(const CArrayView& a, bool boolean, CGreyImage* pGrey, bool* pTwo
             std::memcpy(&v, row + colStride * x, sizeof v);
             const uint16_t value = boolean ? (v ? 255 : 0) : uint16_t(v);
             *out++ = value;
-            if (seen == 0) {
-                first = value;
-                seen = 1;
-            } else if (value != first && (seen == 1 || value != second)) {
-                if (seen == 1) {
-                    second = value;
-                    seen = 2;
-                } else {
-                    seen = 3;
-                }
-            }
+            if (!seen.third)
+                seen.Add(value);
         }
     }
-    *pTwoValued = seen <= 2 && first <= 255 && second <= 255;
+    *pTwoValued = !seen.third && seen.first <= 255 && seen.second <= 255;
 }
 
 // An 8-bit block whose colour indexes are the values, on a grey table.
@@ -92,28 +106,6 @@ inline uint64_t NonZero(uint64_t v)
     const uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
     return (((v & low7) + low7) | v) & ~low7;
 }
-
-// The values rows hold: up to two, or more (`third`).
-struct CValuesSeen {
-    int seen = 0;
-    uint8_t first = 0, second = 0;
-    bool third = false;
-
-    void Add(uint8_t v)
-    {
-        if (seen == 0) {
-            first = second = v;
-            seen = 1;
-        } else if (v != first && v != second) {
-            if (seen == 1) {
-                second = v;
-                seen = 2;
-            } else {
-                third = true;
-            }
-        }
-    }
-};
 
 // Rows y0 to y1 (from the top) of a one-byte array into the block, and the
 // values they hold; stops at a third value.

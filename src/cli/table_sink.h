@@ -13,6 +13,13 @@
 
 // --all's table on standard output, its messages and progress line on
 // standard error.
+// Why an image's unit columns stay empty: its file's note (no scale, or why
+// none), else that it has none in the table's unit.
+inline std::string UnitColumnsEmptyText(const std::string& note, const std::string& unit)
+{
+    return (note.empty() ? "no scale in " + unit : note) + "; its " + unit + " columns are empty";
+}
+
 class CTableSink : public CBatchSink {
 public:
     CTableSink(const CMeasureOptions& opts, std::ostream& out, std::ostream& err, bool showProgress = false)
@@ -43,9 +50,8 @@ public:
     {
         if (m_imageOutOfUnit && !rows.empty()) {
             m_progress.Clear();
-            m_err << "zandry-measure: " << *rows.front()->file << ": "
-                  << (m_note.empty() ? "no scale in " + m_table.Unit() : m_note) << "; its " << m_table.Unit()
-                  << " columns are empty\n";
+            m_err << "zandry-measure: " << *rows.front()->file << ": " << UnitColumnsEmptyText(m_note, m_table.Unit())
+                  << "\n";
         }
         for (size_t i = 0; i < rows.size(); ++i) {
             if (m_table.Csv())

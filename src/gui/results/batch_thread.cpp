@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "table_sink.h"
+
 // The rows go through a table writer of their own, as --all's table sink
 // writes them: the unit columns are filled alike.
 class CBatchThread::CSink : public CBatchSink {
@@ -19,8 +21,7 @@ public:
         Ending(image);
         if (!m_table.Unit().empty() && scale.unit != m_table.Unit()) {
             std::lock_guard<std::mutex> lock(m_owner.m_mutex);
-            m_owner.m_notes.push_back((note.empty() ? "no scale in " + m_table.Unit() : note) + "; its " +
-                                      m_table.Unit() + " columns are empty");
+            m_owner.m_notes.push_back(UnitColumnsEmptyText(note, m_table.Unit()));
         }
     }
 
