@@ -39,10 +39,9 @@ namespace {
 
 // Once armed, ends the event loop at the first paint of the results table:
 // the loop returns when that paint (and its flush to the window) is done.
-// Then, while settling, notes when each later paint of the table ends (at
-// the next event after it) and restarts the quiet timer: Qt lays the rows
-// out once more after the first paint (the scroll bar comes) and paints
-// the table again.
+// Then, while settling, notes when each later paint of the table has ended
+// (a call queued from within the paint runs once the whole window's paint
+// and flush are done) and restarts the quiet timer.
 class CTablePaintWatch : public QObject {
 public:
     QEventLoop* m_pArmed = nullptr;
@@ -53,26 +52,29 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (m_bInPaint && e->type() != QEvent::Paint) {
-            m_bInPaint = false;
-            m_lastPaintEndMs = double(m_pClock->nsecsElapsed()) / 1e6;
-            if (m_pSettling)
-                m_pSettling->start();
-        }
-        if ((m_pArmed || m_pSettling) && e->type() == QEvent::Paint)
+        if ((m_pArmed || m_pSettling) && e->type() == QEvent::Paint && !m_bEndQueued)
             for (QObject* p = o; p; p = p->parent())
                 if (dynamic_cast<CResultsView*>(p)) {
-                    m_bInPaint = true;
                     if (m_pArmed)
                         m_pArmed->quit();
                     m_pArmed = nullptr;
+                    m_bEndQueued = true;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            m_bEndQueued = false;
+                            m_lastPaintEndMs = double(m_pClock->nsecsElapsed()) / 1e6;
+                            if (m_pSettling)
+                                m_pSettling->start();
+                        },
+                        Qt::QueuedConnection);
                     break;
                 }
         return false;
     }
 
 private:
-    bool m_bInPaint = false;
+    bool m_bEndQueued = false;
 };
 
 CResultsDoc* OpenResults()

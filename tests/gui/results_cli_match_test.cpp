@@ -34,6 +34,7 @@
 #include "support/modal_driver.h"
 #include "support/results_driver.h"
 #include "support/test_app.h"
+#include "worker_pool.h"
 
 namespace {
 
@@ -298,6 +299,16 @@ private slots:
         QVERIFY2(kept.size() < all.size(), qPrintable(QString::number(kept.size())));
         for (const std::string& tail : kept)
             QVERIFY2(all.count(tail) == 1, tail.c_str());
+    }
+
+    // From four cores on one is left to the user interface and the display
+    // (the tables above are the command line's all the same).
+    void aCoreIsLeftToTheUserInterface()
+    {
+        const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {3, 3}, {4, 3}, {15, 14}};
+        for (const auto& [cores, workers] : cases)
+            QCOMPARE(DesktopBatchWorkers(cores), workers);
+        QCOMPARE(AllParticlesOptions(CAnalysisSettings(), 10).jobs, DesktopBatchWorkers(AvailableCores()));
     }
 
     // The application closed while a run goes on: the run stops with it,

@@ -9,8 +9,10 @@
 #include <QPrinter>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -288,6 +290,60 @@ private slots:
                 }
                 QVERIFY2(drawn == laid, qPrintable(text));
             }
+    }
+
+    // The rows come in laid out: the table's first paint with rows already
+    // has the scroll bar, the rows' header and the columns where they stay,
+    // and the headers are as large as Qt measures them itself.
+    void firstPaintOfTheRowsIsFinal()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        struct CFirstPaint : QObject {
+            bool seen = false;
+            QSize viewport;
+            int rowHeader = 0, columnHeader = 0;
+            bool bar = false;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                auto* pViewport = qobject_cast<QWidget*>(o);
+                auto* pTable = pViewport ? qobject_cast<QTableView*>(pViewport->parentWidget()) : nullptr;
+                if (!seen && e->type() == QEvent::Paint && pTable && pTable->viewport() == pViewport &&
+                    pTable->objectName() == QLatin1String("ResultsTable") && pTable->model()->rowCount() > 0) {
+                    seen = true;
+                    viewport = pViewport->size();
+                    rowHeader = pTable->verticalHeader()->width();
+                    columnHeader = pTable->horizontalHeader()->height();
+                    bar = pTable->verticalScrollBar()->isVisible();
+                }
+                return false;
+            }
+        } first;
+        qApp->installEventFilter(&first);
+        const CTable t = MeasureSample(app, MakePowder(1024, 120, 7));
+        QVERIFY(t.pView);
+        CTestApp::Settle();
+        qApp->removeEventFilter(&first);
+        QTableView* pTable = t.pView->Table();
+        QVERIFY(pTable->model()->rowCount() > 100);
+        QVERIFY(first.seen);
+        QVERIFY(first.bar);
+        QCOMPARE(first.viewport, pTable->viewport()->size());
+        QCOMPARE(first.rowHeader, pTable->verticalHeader()->width());
+        QCOMPARE(first.columnHeader, pTable->horizontalHeader()->height());
+
+        // A plain table of as many rows and the same header texts, its
+        // headers measured by Qt.
+        QStandardItemModel plainModel(pTable->model()->rowCount(), pTable->model()->columnCount());
+        QStringList names;
+        for (int c = 0; c < pTable->model()->columnCount(); ++c)
+            names << pTable->model()->headerData(c, Qt::Horizontal).toString();
+        plainModel.setHorizontalHeaderLabels(names);
+        QTableView plain;
+        plain.setModel(&plainModel);
+        plain.setFont(pTable->font());
+        plain.horizontalHeader()->setSortIndicatorShown(true);
+        QCOMPARE(pTable->verticalHeader()->width(), plain.verticalHeader()->sizeHint().width());
+        QCOMPARE(pTable->horizontalHeader()->height(), plain.horizontalHeader()->sizeHint().height());
     }
 
     void openTakesSeveralImages()

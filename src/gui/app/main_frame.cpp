@@ -323,8 +323,8 @@ void CMainFrame::UpdateCommandUI()
     UpdateRecentFileMenu();
     UpdateWindowMenu();
     UpdateDocumentMenu(bDocument ? pView : nullptr);
-    if (m_pIndicators)
-        m_pIndicators->Refresh();
+    // The lock indicators follow the keys themselves (see CStatusIndicators):
+    // asking the X server here would wait on it at every command update.
 }
 
 void CMainFrame::UpdateRecentFileMenu()

@@ -115,8 +115,12 @@ void CDocTemplate::InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDoc, boo
     if (CView* pView = pFrame->GetActiveView())
         pView->OnInitialUpdate();
     pDoc->UpdateFrameCounts();
-    if (!bMakeVisible)
-        return;
+    if (bMakeVisible)
+        ShowFrame(pFrame);
+}
+
+void CDocTemplate::ShowFrame(CMDIChildWnd* pFrame)
+{
     if (QMdiArea* pArea = pFrame->mdiArea()) {
         // A new window fits its drawing, within the area left of its place;
         // one that does not fit there takes the whole area instead.

@@ -71,6 +71,9 @@ public:
     // A new frame with a new view on the document, added to the main window.
     CMDIChildWnd* CreateNewFrame(CDocument* pDoc);
     void InitialUpdateFrame(CMDIChildWnd* pFrame, CDocument* pDoc, bool bMakeVisible = true);
+    // Shows a frame made without bMakeVisible, as InitialUpdateFrame would
+    // have: sized to its view, active and with the focus.
+    static void ShowFrame(CMDIChildWnd* pFrame);
     // "Image" + running number.
     void SetDefaultTitle(CDocument* pDoc);
 

@@ -1,9 +1,11 @@
 #include "gui/results/all_particles_options.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "cli_table.h"
 #include "gui/image/pixel_limit.h"
+#include "worker_pool.h"
 
 CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels,
                                     const CImageScale* pChosenScale)
@@ -25,12 +27,21 @@ CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t m
     o.particle = settings.particle;
     o.minPixels = minPixels;
     o.maxPixels = DesktopPixelBudget().maxPixels;
+    o.jobs = DesktopBatchWorkers(AvailableCores());
     if (pChosenScale && pChosenScale->Known()) {
         o.haveScale = o.haveUnit = true;
         o.pxPerUnit = pChosenScale->pxPerUnit;
         o.unit = pChosenScale->unit;
     }
     return o;
+}
+
+int DesktopBatchWorkers(int cores)
+{
+    // A core is left to the user interface and the display server: with
+    // every core measuring, each request to the display waits its turn and
+    // the table comes later than the batch ends.
+    return cores >= 4 ? cores - 1 : std::max(cores, 1);
 }
 
 bool SameScale(const CImageScale& a, const CImageScale& b)

@@ -1,7 +1,8 @@
 // What an image view's settings ask of an analysis of all particles, as the
 // options of zandry-measure --all --format csv: the same methods, limits,
 // spacing, area, particle value and smallest particle, the suggested range
-// of every method (as --all without --fit), the desktop's pixel limit, and
+// of every method (as --all without --fit), the desktop's pixel limit and
+// workers (see DesktopBatchWorkers), and
 // a scale the user set (as --scale and --unit; without one, each image's
 // file says).
 #pragma once
@@ -15,6 +16,9 @@
 
 CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels,
                                     const CImageScale* pChosenScale = nullptr);
+
+// How many workers measure on a machine of `cores`: one fewer from four on.
+int DesktopBatchWorkers(int cores);
 
 // Both unknown, or the same pixels per unit of the same unit.
 bool SameScale(const CImageScale& a, const CImageScale& b);

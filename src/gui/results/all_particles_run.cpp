@@ -5,6 +5,7 @@
 
 #include "core/image/dib.h"
 #include "gui/framework/doc_template.h"
+#include "gui/framework/mdi_child_wnd.h"
 #include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/status_text.h"
@@ -14,6 +15,7 @@
 #include "gui/results/batch_progress_dlg.h"
 #include "gui/results/results_doc.h"
 #include "gui/results/results_model.h"
+#include "gui/results/results_view.h"
 
 namespace {
 
@@ -120,11 +122,20 @@ void CAllParticlesRun::Begin()
     // come. The table keeps the block the batch measured (for outlines and
     // single measurements): no second mapping or copy.
     if (!m_pInto && g_pResultsTemplate) {
-        m_pInto = dynamic_cast<CResultsDoc*>(g_pResultsTemplate->OpenDocumentFile(QString()));
+        // Shown once it has its columns: the table is laid out once.
+        m_pInto = dynamic_cast<CResultsDoc*>(g_pResultsTemplate->OpenDocumentFile(QString(), false));
         if (m_pInto) {
             m_pInto->SetMeasurement(m_options, m_settings);
             m_pInto->SetHeader(TableHeader(m_options, unit), unit);
             m_pInto->SetGraphTemplate(m_pGraphTemplate);
+            if (auto* pView = m_pInto->GetViews().empty() ? nullptr
+                                                          : dynamic_cast<CResultsView*>(m_pInto->GetViews().front())) {
+                // Its scroll bar is there from the start: rows that need one
+                // then change nothing but the table's cells.
+                pView->Table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                if (CMDIChildWnd* pFrame = pView->GetParentFrame())
+                    CDocTemplate::ShowFrame(pFrame);
+            }
             m_intoAlive = m_pInto->GetLifetime();
             m_bOpenedInto = true;
         }

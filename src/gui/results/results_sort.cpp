@@ -10,6 +10,15 @@ CResultsSort::CResultsSort(QObject* pParent)
     setSortRole(CResultsModel::kSortRole);
 }
 
+QVariant CResultsSort::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical && role == Qt::SizeHintRole && m_rowHeaderSize.isValid())
+        return m_rowHeaderSize;
+    if (orientation == Qt::Horizontal && role == Qt::SizeHintRole && section >= 0 && section < m_columnHeaderSizes.size())
+        return m_columnHeaderSizes[section];
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
 bool CResultsSort::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     const QVariant a = left.data(CResultsModel::kSortRole);

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalBlocker>
+#include <QStyleOptionHeader>
 #include <algorithm>
 #include <array>
 #include <map>
@@ -36,6 +38,16 @@ namespace {
 class CResultsTable : public QTableView {
 public:
     CResultsTable(CResultsView* pView) : QTableView(pView), m_pView(pView) {}
+
+    // Headers, scroll ranges and scroll bars laid out now rather than by
+    // the posted layout after the next paint: rows that come in all at once
+    // are then painted once, in their final place.
+    void LayOutNow()
+    {
+        doItemsLayout();
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setHorizontalScrollBarPolicy(horizontalScrollBarPolicy());
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -82,6 +94,27 @@ private:
     QFontMetrics m_metrics;
     std::array<int, 128> m_advances;
 };
+
+// The size the style gives a header section showing `text` (for the rows:
+// the number with the most digits, a font's digits being alike in width),
+// in bold as the header measures its sections: a highlighted one is drawn
+// so.
+QSize HeaderSize(QHeaderView* pHeader, Qt::Orientation orientation, const QString& text)
+{
+    QStyleOptionHeader opt;
+    opt.initFrom(pHeader);
+    opt.orientation = orientation;
+    opt.text = text;
+    if (pHeader->isSortIndicatorShown())
+        opt.sortIndicator = QStyleOptionHeader::SortDown;
+    opt.textAlignment = pHeader->defaultAlignment();
+    QFont bold = pHeader->font();
+    bold.setBold(true);
+    opt.fontMetrics = QFontMetrics(bold);
+    opt.section = 0;
+    opt.position = QStyleOptionHeader::Middle;
+    return pHeader->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), pHeader);
+}
 
 } // namespace
 
@@ -149,7 +182,11 @@ void CResultsView::OnInitialUpdate()
 
 void CResultsView::OnUpdate(CView* pSender, long lHint, QObject* pHint)
 {
-    FitColumns();
+    // A table still without its header has nothing to fit yet.
+    if (GetDocument() && GetDocument()->Model().columnCount() > 0) {
+        FitColumns();
+        static_cast<CResultsTable*>(m_pTable)->LayOutNow();
+    }
     CView::OnUpdate(pSender, lHint, pHint);
 }
 
@@ -163,15 +200,31 @@ void CResultsView::FitColumns()
         return;
     const CResultsModel& model = pDoc->Model();
     CAdvanceWidths header(m_pTable->horizontalHeader()->font());
+    // The table hears nothing of the widths: it would repaint the resized
+    // columns once more after the first paint; it is laid out anew next.
+    const QSignalBlocker quiet(m_pTable->horizontalHeader());
     CAdvanceWidths cells(m_pTable->font());
     const size_t sample = std::min<size_t>(model.Rows().size(), 64);
+    QList<QSize> headerSizes;
     for (int c = 0; c < model.columnCount(); ++c) {
         // Room for the sort arrow beside the header's text.
-        int width = header.Width(model.headerData(c, Qt::Horizontal).toString()) + 24;
+        const int headerWidth = header.Width(model.headerData(c, Qt::Horizontal).toString()) + 24;
+        int width = headerWidth;
         for (size_t r = 0; r < sample; ++r)
             width = std::max(width, cells.Width(model.Fields(int(r)).value(c)) + 12);
         m_pTable->setColumnWidth(c, std::min(width, 400));
+        headerSizes.push_back(QSize(headerWidth, 0));
     }
+    // The headers' sizes as the style gives them, told to the headers: they
+    // would measure every column's and a hundred or more rows' texts again
+    // at each layout.
+    const QString first = model.headerData(0, Qt::Horizontal).toString();
+    const int headerHeight = HeaderSize(m_pTable->horizontalHeader(), Qt::Horizontal, first).height();
+    for (QSize& size : headerSizes)
+        size.setHeight(headerHeight);
+    m_pSort->SetColumnHeaderSizes(std::move(headerSizes));
+    const QString widest = QString::number(std::max<size_t>(model.Rows().size(), 1));
+    m_pSort->SetRowHeaderSize(HeaderSize(m_pTable->verticalHeader(), Qt::Vertical, widest));
 }
 
 bool CResultsView::OnPreparePrinting(CPrintInfo* pInfo)

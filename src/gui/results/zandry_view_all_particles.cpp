@@ -24,7 +24,8 @@ void CZandryView::OnAllParticles()
             pTwoValued->OnAllParticles();
         return;
     }
-    if (m_ptDialog.isNull())
+    // Where the dialogs come up; asked of the display only for a dialog.
+    if (m_ptDialog.isNull() && (!m_bAttributesDefault || !m_bLimitsDefault))
         m_ptDialog = QCursor::pos();
     if (!m_bAttributesDefault) {
         CAttributesDlg dlg(nullptr);
