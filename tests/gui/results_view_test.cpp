@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 #include "gui/image/zandry_view.h"
 #include "gui/results/results_delegate.h"
 #include "gui/results/results_doc.h"
+#include "gui/results/results_grid.h"
 #include "gui/results/results_model.h"
 #include "gui/results/results_view.h"
 #include "samplegen/samplegen.h"
@@ -344,6 +346,52 @@ private slots:
         plain.horizontalHeader()->setSortIndicatorShown(true);
         QCOMPARE(pTable->verticalHeader()->width(), plain.verticalHeader()->sizeHint().width());
         QCOMPARE(pTable->horizontalHeader()->height(), plain.horizontalHeader()->sizeHint().height());
+    }
+
+    // The grid drawn as filled rectangles is pixel for pixel the table's
+    // own, scrolled or not, with rows that end above the table's bottom.
+    void gridIsTheTablesOwn()
+    {
+        CTestApp app({QStringLiteral("-e")});
+        struct CGridTable : QTableView {
+            void paintEvent(QPaintEvent* event) override
+            {
+                QTableView::paintEvent(event);
+                QStyleOptionViewItem option;
+                initViewItemOption(&option);
+                QPainter painter(viewport());
+                PaintTableGrid(*this, painter, event->region(),
+                               QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
+            }
+        };
+        for (const int rows : {6, 200}) {
+            QStandardItemModel model(rows, 9);
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < 9; ++c)
+                    model.setItem(r, c, new QStandardItem(QString::number(r * 9 + c)));
+            QTableView own;
+            CGridTable drawn;
+            drawn.setGridStyle(Qt::NoPen);
+            for (QTableView* pTable : {&own, static_cast<QTableView*>(&drawn)}) {
+                pTable->setModel(&model);
+                pTable->resize(420, 300);
+                for (int c = 0; c < 9; ++c)
+                    pTable->setColumnWidth(c, 40 + 7 * c);
+                pTable->show();
+            }
+            QVERIFY(QTest::qWaitForWindowExposed(&drawn));
+            for (const QPoint scroll : {QPoint(0, 0), QPoint(37, 11)}) {
+                for (QTableView* pTable : {&own, static_cast<QTableView*>(&drawn)}) {
+                    pTable->horizontalScrollBar()->setValue(scroll.x());
+                    pTable->verticalScrollBar()->setValue(scroll.y());
+                }
+                QCoreApplication::processEvents();
+                const QImage a = own.viewport()->grab().toImage();
+                const QImage b = drawn.viewport()->grab().toImage();
+                QVERIFY(!a.isNull());
+                QVERIFY2(a == b, qPrintable(QStringLiteral("%1 rows, scrolled %2, %3").arg(rows).arg(scroll.x()).arg(scroll.y())));
+            }
+        }
     }
 
     void openTakesSeveralImages()

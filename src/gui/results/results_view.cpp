@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionHeader>
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "gui/results/results_delegate.h"
 #include "gui/results/particle_outline.h"
 #include "gui/results/results_doc.h"
+#include "gui/results/results_grid.h"
 #include "gui/results/results_model.h"
 #include "gui/results/results_print.h"
 #include "gui/results/results_resource.h"
@@ -37,7 +40,12 @@ namespace {
 // The table's own keys: Copy goes to the view's, as Edit Copy does.
 class CResultsTable : public QTableView {
 public:
-    CResultsTable(CResultsView* pView) : QTableView(pView), m_pView(pView) {}
+    CResultsTable(CResultsView* pView) : QTableView(pView), m_pView(pView)
+    {
+        // The grid is drawn here (see PaintTableGrid); the table keeps the
+        // cells' places for it.
+        setGridStyle(Qt::NoPen);
+    }
 
     // Headers, scroll ranges and scroll bars laid out now rather than by
     // the posted layout after the next paint: rows that come in all at once
@@ -50,6 +58,18 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTableView::paintEvent(event);
+        if (!showGrid())
+            return;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QColor color =
+            QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        QPainter painter(viewport());
+        PaintTableGrid(*this, painter, event->region(), color);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Copy)) {
