@@ -111,9 +111,6 @@ int main(int argc, char* argv[])
     auto* pView = static_cast<CZandryView*>(pDoc->GetViews().front());
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    if (getenv("ADDR")) {
-        std::fprintf(stderr, "ADDR view %p vp %p frame %p mdivp %p mdi %p main %p\n", (void*)pView, (void*)pView->viewport(), (void*)pView->GetParentFrame(), (void*)pView->GetParentFrame()->parentWidget(), (void*)pView->GetParentFrame()->parentWidget()->parentWidget(), (void*)app.GetMainFrame());
-    }
     pView->m_bAttributesDefault = 1;
     pView->m_bLimitsDefault = 1;
 
