@@ -301,11 +301,11 @@ private slots:
             QVERIFY2(all.count(tail) == 1, tail.c_str());
     }
 
-    // From four cores on one is left to the user interface and the display
-    // (the tables above are the command line's all the same).
-    void aCoreIsLeftToTheUserInterface()
+    // From four cores on one is left to the user interface and the display,
+    // from eight two (the tables above are the command line's all the same).
+    void coresAreLeftToTheUserInterface()
     {
-        const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {3, 3}, {4, 3}, {15, 14}};
+        const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {3, 3}, {4, 3}, {7, 6}, {8, 6}, {15, 13}};
         for (const auto& [cores, workers] : cases)
             QCOMPARE(DesktopBatchWorkers(cores), workers);
         QCOMPARE(AllParticlesOptions(CAnalysisSettings(), 10).jobs, DesktopBatchWorkers(AvailableCores()));

@@ -38,9 +38,12 @@ CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t m
 
 int DesktopBatchWorkers(int cores)
 {
-    // A core is left to the user interface and the display server: with
-    // every core measuring, each request to the display waits its turn and
-    // the table comes later than the batch ends.
+    // Cores are left to the user interface and the display server (two from
+    // eight cores on, one from four): with every core measuring, each paint
+    // and each request to the display waits its turn, and the table comes
+    // later than the batch ends.
+    if (cores >= 8)
+        return cores - 2;
     return cores >= 4 ? cores - 1 : std::max(cores, 1);
 }
 

@@ -17,7 +17,8 @@
 CMeasureOptions AllParticlesOptions(const CAnalysisSettings& settings, int32_t minPixels,
                                     const CImageScale* pChosenScale = nullptr);
 
-// How many workers measure on a machine of `cores`: one fewer from four on.
+// How many workers measure on a machine of `cores`: one fewer from four
+// cores on, two fewer from eight.
 int DesktopBatchWorkers(int cores);
 
 // Both unknown, or the same pixels per unit of the same unit.
