@@ -3,7 +3,7 @@
 # (2000 particles, all methods, limits 0, 0.5, 50) against zandry-measure
 # --all on the same image, in one run: the desktop from the command to its
 # results table first painted with the rows, and to the table's last paint
-# (Qt lays the rows out again after the first paint: the scroll bar comes),
+# (the two are one when the rows are laid out before they are painted),
 # zandry-measure from start to exit with the table written; medians of
 # RUNS. Then the results table of 2000 rows scrolled
 # page by page: the time to paint one frame; and every row selected: their
