@@ -74,26 +74,6 @@ void ReadValues(const CArrayView& a, bool boolean, CGreyImage* pGrey, bool* pTwo
     *pTwoValued = !seen.third && seen.first <= 255 && seen.second <= 255;
 }
 
-// An 8-bit block whose colour indexes are the values, on a grey table.
-HGLOBAL DibOfValues(const CGreyImage& grey)
-{
-    const int32_t w = grey.width, h = grey.height;
-    const uint64_t stride = DibRowBytes(w, 8);
-    HGLOBAL hDib = DibAllocateGrey8(w, h);
-    if (!hDib)
-        return nullptr;
-    CGlobalLock lock(hDib);
-    uint8_t* p = lock.get();
-    uint8_t* bits = DibBitsPtr(p);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint16_t* src = &grey.values[size_t(y) * size_t(w)];
-        uint8_t* dst = bits + size_t(h - 1 - y) * size_t(stride); // stored bottom-up
-        for (int32_t x = 0; x < w; ++x)
-            dst[x] = uint8_t(src[x]);
-    }
-    return hDib;
-}
-
 // The byte in every byte of a word.
 inline uint64_t Spread(uint8_t b)
 {
@@ -251,6 +231,6 @@ std::string LoadArrayImage(const py::array& a, const std::string& name, const CM
     if (!twoValued || thresholdAsked)
         return LoadMeasurableGrey(name, std::move(grey), opts, pImage);
     *pImage = CMeasurableImage{};
-    pImage->dib.reset(DibOfValues(grey));
+    pImage->dib.reset(DibOfGreyIndexes(grey));
     return Verdict(name, pImage);
 }

@@ -67,7 +67,12 @@ HGLOBAL DibAllocateGrey8(int32_t w, int32_t h)
     return hDib;
 }
 
-HGLOBAL DibFromThreshold(const CGreyImage& image, uint32_t level, bool bDarkParticles)
+namespace {
+
+// An 8-bit block on a grey table, each pixel's index what `index` makes of
+// its value; rows bottom-up.
+template <class Index>
+HGLOBAL DibOfIndexes(const CGreyImage& image, Index index)
 {
     const int32_t w = image.width, h = image.height;
     if (w <= 0 || h <= 0 || image.values.size() != size_t(w) * size_t(h))
@@ -83,7 +88,19 @@ HGLOBAL DibFromThreshold(const CGreyImage& image, uint32_t level, bool bDarkPart
         const uint16_t* src = &image.values[size_t(y) * size_t(w)];
         uint8_t* dst = bits + size_t(h - 1 - y) * size_t(stride);
         for (int32_t x = 0; x < w; ++x)
-            dst[x] = ((src[x] > level) != bDarkParticles) ? 255 : 0;
+            dst[x] = index(src[x]);
     }
     return hDib;
+}
+
+} // namespace
+
+HGLOBAL DibFromThreshold(const CGreyImage& image, uint32_t level, bool bDarkParticles)
+{
+    return DibOfIndexes(image, [=](uint16_t v) { return uint8_t(((v > level) != bDarkParticles) ? 255 : 0); });
+}
+
+HGLOBAL DibOfGreyIndexes(const CGreyImage& image)
+{
+    return DibOfIndexes(image, [](uint16_t v) { return uint8_t(v); });
 }

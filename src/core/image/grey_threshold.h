@@ -41,6 +41,9 @@ uint32_t OtsuLevel(const std::vector<uint64_t>& histogram);
 // value <= level with bDarkParticles, else 0; a 256-entry grey table, rows
 // bottom-up. Null without memory or for an empty image.
 HGLOBAL DibFromThreshold(const CGreyImage& image, uint32_t level, bool bDarkParticles);
+// The values themselves as colour indexes (each at most 255), on the same
+// grey table: an image already two-valued, measured as it is.
+HGLOBAL DibOfGreyIndexes(const CGreyImage& image);
 
 // An 8-bit block of w x h on a grey table (index i shows grey i), its rows
 // zeroed; null when its rows would be more than an analysis reads, or
