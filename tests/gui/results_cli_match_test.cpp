@@ -99,6 +99,29 @@ std::set<std::string> Tails(const QByteArray& csv)
     return tails;
 }
 
+// A run of the view's image on one worker that, once a particle is done,
+// waits until `resume` is set: it stands part way while the test acts.
+struct CHeldRun {
+    std::atomic<bool> paused{false};
+    std::atomic<bool> resume{false};
+};
+
+CAllParticlesRun* PrepareHeldRun(CZandryView* pView, CHeldRun& held)
+{
+    CMeasureOptions options = AllParticlesOptions(pView->GetAnalysisSettings(), 10);
+    options.jobs = 1;
+    CAllParticlesRun* pRun = CAllParticlesRun::Prepare(pView->GetDocument(), pView->GetImageScale(), options,
+                                                       pView->GetAnalysisSettings(), nullptr, nullptr);
+    if (pRun)
+        pRun->WatchProgress([&held](size_t done, size_t) {
+            if (done == 0 || held.paused.exchange(true))
+                return;
+            while (!held.resume)
+                std::this_thread::yield();
+        });
+    return pRun;
+}
+
 } // namespace
 
 class ResultsCliMatchTest : public QObject {
@@ -268,25 +291,16 @@ private slots:
         CTestApp app({QStringLiteral("-e")});
         CZandryView* pView = OpenSample(app, MakePowder(1024, 40, 5), "powder.bmp");
         QVERIFY(pView);
-        CMeasureOptions options = AllParticlesOptions(pView->GetAnalysisSettings(), 10);
-        options.jobs = 1;
-        CAllParticlesRun* pRun = CAllParticlesRun::Prepare(pView->GetDocument(), pView->GetImageScale(), options,
-                                                           pView->GetAnalysisSettings(), nullptr, nullptr);
+        CHeldRun held;
+        CAllParticlesRun* pRun = PrepareHeldRun(pView, held);
         QVERIFY(pRun);
-        std::atomic<bool> paused{false}, resume{false};
-        pRun->WatchProgress([&](size_t done, size_t) {
-            if (done == 0 || paused.exchange(true))
-                return;
-            while (!resume)
-                std::this_thread::yield();
-        });
         CResultsDoc* pResults = nullptr;
         connect(pRun, &CAllParticlesRun::ended, this, [&](CResultsDoc* p) { pResults = p; });
         pRun->Begin();
-        QVERIFY(QTest::qWaitFor([&] { return paused.load() && pRun->ProgressDialog(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return held.paused.load() && pRun->ProgressDialog(); }, 60000));
         QVERIFY(pRun->ProgressDialog()->isVisible());
         QTest::mouseClick(pRun->ProgressDialog()->m_btnCancel, Qt::LeftButton);
-        resume = true;
+        held.resume = true;
         QTRY_VERIFY_WITH_TIMEOUT(pResults, 60000);
 
         int exit = -1;
@@ -318,25 +332,16 @@ private slots:
         auto pApp = std::make_unique<CTestApp>(QStringList{QStringLiteral("-e")});
         CZandryView* pView = OpenSample(*pApp, MakePowder(1024, 40, 5), "powder.bmp");
         QVERIFY(pView);
-        CMeasureOptions options = AllParticlesOptions(pView->GetAnalysisSettings(), 10);
-        options.jobs = 1;
-        QPointer<CAllParticlesRun> pRun = CAllParticlesRun::Prepare(
-            pView->GetDocument(), pView->GetImageScale(), options, pView->GetAnalysisSettings(), nullptr, nullptr);
+        CHeldRun held;
+        QPointer<CAllParticlesRun> pRun = PrepareHeldRun(pView, held);
         QVERIFY(pRun);
-        std::atomic<bool> paused{false}, resume{false};
-        pRun->WatchProgress([&](size_t done, size_t) {
-            if (done == 0 || paused.exchange(true))
-                return;
-            while (!resume)
-                std::this_thread::yield();
-        });
         bool bEnded = false;
         connect(pRun, &CAllParticlesRun::ended, this, [&] { bEnded = true; });
         pRun->Begin();
-        QVERIFY(QTest::qWaitFor([&] { return paused.load(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return held.paused.load(); }, 60000));
         QVERIFY(!ResultsDocuments().empty()); // the table's window, empty for now
         pApp->Frame()->close();
-        resume = true;
+        held.resume = true;
         pApp.reset();
         CTestApp::Settle();
         QVERIFY(!pRun);

@@ -9,13 +9,13 @@
 #include "gui/framework/mdi_frame_wnd.h"
 #include "gui/framework/message_box.h"
 #include "gui/framework/status_text.h"
+#include "gui/framework/view.h"
 #include "gui/framework/win_app.h"
 #include "gui/image/zandry_doc.h"
 #include "gui/results/all_particles_options.h"
 #include "gui/results/batch_progress_dlg.h"
 #include "gui/results/results_doc.h"
 #include "gui/results/results_model.h"
-#include "gui/results/results_view.h"
 
 namespace {
 
@@ -128,14 +128,9 @@ void CAllParticlesRun::Begin()
             m_pInto->SetMeasurement(m_options, m_settings);
             m_pInto->SetHeader(TableHeader(m_options, unit), unit);
             m_pInto->SetGraphTemplate(m_pGraphTemplate);
-            if (auto* pView = m_pInto->GetViews().empty() ? nullptr
-                                                          : dynamic_cast<CResultsView*>(m_pInto->GetViews().front())) {
-                // Its scroll bar is there from the start: rows that need one
-                // then change nothing but the table's cells.
-                pView->Table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-                if (CMDIChildWnd* pFrame = pView->GetParentFrame())
+            if (!m_pInto->GetViews().empty())
+                if (CMDIChildWnd* pFrame = m_pInto->GetViews().front()->GetParentFrame())
                     CDocTemplate::ShowFrame(pFrame);
-            }
             m_intoAlive = m_pInto->GetLifetime();
             m_bOpenedInto = true;
         }

@@ -12,10 +12,12 @@ CResultsSort::CResultsSort(QObject* pParent)
 
 QVariant CResultsSort::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Vertical && role == Qt::SizeHintRole && m_rowHeaderSize.isValid())
-        return m_rowHeaderSize;
-    if (orientation == Qt::Horizontal && role == Qt::SizeHintRole && section >= 0 && section < m_columnHeaderSizes.size())
-        return m_columnHeaderSizes[section];
+    if (role == Qt::SizeHintRole) {
+        if (orientation == Qt::Vertical && m_rowHeaderSize.isValid())
+            return m_rowHeaderSize;
+        if (orientation == Qt::Horizontal && section >= 0 && section < m_columnHeaderSizes.size())
+            return m_columnHeaderSizes[section];
+    }
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 

@@ -45,6 +45,9 @@ public:
         // The grid is drawn here (see PaintTableGrid); the table keeps the
         // cells' places for it.
         setGridStyle(Qt::NoPen);
+        // Until its rows come the scroll bar is there: rows that need one
+        // then change nothing but the cells (see LayOutNow).
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
 
     // Headers, scroll ranges and scroll bars laid out now rather than by
